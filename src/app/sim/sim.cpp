@@ -1,0 +1,131 @@
+#include "app/sim/sim.h"
+
+#include <charconv>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/host.h"
+#include "platform/runtime.h"
+#include "shell/game.h"
+#include "shell/startup.h"
+
+namespace sim {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: sandkeep-sim run [--dir GAMEDIR] [--frames N] [--movie FILE] [--dump-at F1,F2,...]\n"
+    "                        [--dump-dir DIR] [--no-fullscreen-mode]\n"
+    "  Runs the whole game headless from start-up for at most N frames (default 3600) and prints\n"
+    "  one JSON object: {\"frames\", \"state\", \"levelno\", \"ended\", ...}.\n";
+
+bool parseCount(const std::string& s, std::int64_t& v) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size() && v >= 0;
+}
+
+const char* displayName(const platform::HeadlessBackend& b) {
+  if (!b.displayOpened()) return "none";
+  switch (b.displayMode()) {
+    case platform::DisplayMode::FullScreen:
+      return "fullscreen";
+    case platform::DisplayMode::Window:
+      return "window";
+    case platform::DisplayMode::ScaledWindow:
+      return "scaled";
+  }
+  return "none";
+}
+
+int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  platform::HeadlessOptions options;
+  std::string dir = ".";
+  std::int64_t frames = 3600;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--dir" && value(v)) {
+      dir = v;
+    } else if (a == "--frames" && value(v)) {
+      if (!parseCount(v, frames) || frames < 1) {
+        err << "sandkeep-sim: --frames needs a positive number\n";
+        return 2;
+      }
+    } else if (a == "--movie" && value(v)) {
+      std::ifstream in(v, std::ios::binary);
+      if (!in) {
+        err << "sandkeep-sim: cannot read the movie " << v << "\n";
+        return 2;
+      }
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string why;
+      if (!platform::parseMovie(text.str(), options.movie, why)) {
+        err << "sandkeep-sim: " << v << ": " << why << "\n";
+        return 2;
+      }
+    } else if (a == "--dump-at" && value(v)) {
+      std::stringstream list(v);
+      for (std::string f; std::getline(list, f, ',');) {
+        std::int64_t n = 0;
+        if (!parseCount(f, n)) {
+          err << "sandkeep-sim: --dump-at takes frame numbers separated by commas\n";
+          return 2;
+        }
+        options.dumpAt.insert(n);
+      }
+    } else if (a == "--dump-dir" && value(v)) {
+      options.dumpDir = v;
+    } else if (a == "--no-fullscreen-mode") {
+      options.fullScreenModeExists = false;
+    } else {
+      err << "sandkeep-sim: unknown or incomplete option " << a << "\n" << kUsage;
+      return 2;
+    }
+  }
+  options.frameLimit = frames;
+
+  auto backend = std::make_unique<platform::HeadlessBackend>(std::move(options));
+  platform::HeadlessBackend& headless = *backend;
+  platform::Runtime rt(std::move(backend), platform::hostAbsolute(dir));
+  auto game = std::make_unique<shell::Game>(rt);
+  std::string fatal;
+  const int code = shell::runprogram(*game, fatal);
+
+  nlohmann::ordered_json result;
+  result["frames"] = headless.frames();
+  result["state"] = game->game.state;
+  result["levelno"] = game->game.levelno;
+  result["ended"] = game->endreason != "frame limit";
+  result["display"] = displayName(headless);
+  result["error"] = fatal.empty() ? nlohmann::json(nullptr) : nlohmann::json(fatal);
+  result["dumps"] = headless.dumpsWritten();
+  out << result.dump() << "\n";
+  if (!headless.dumpError().empty()) {
+    err << "sandkeep-sim: " << headless.dumpError() << "\n";
+    return 1;
+  }
+  return code;
+}
+
+}  // namespace
+
+int simMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    (args.empty() ? err : out) << kUsage;
+    return args.empty() ? 2 : 0;
+  }
+  if (args[0] == "run") return run(args, out, err);
+  err << "sandkeep-sim: unknown command " << args[0] << "\n" << kUsage;
+  return 2;
+}
+
+}  // namespace sim

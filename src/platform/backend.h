@@ -1,0 +1,42 @@
+// What a backend supplies to the runtime: a display to show the front buffer on, the passage of
+// time, input events and a sound device. The SDL backend serves people; the headless backend
+// serves tests and tools with a virtual clock, scripted input and frame dumps.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio.h"
+#include "platform/input.h"
+#include "platform/types.h"
+
+namespace platform {
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual bool gfxModeExists(int width, int height, int depth) = 0;
+  virtual void openDisplay(int width, int height, DisplayMode mode) = 0;
+  virtual void setTitle(const std::string& title) = 0;
+
+  // The end of a frame: show `front`, wait for the frame boundary (the SDL backend paces at 60
+  // per second; the headless backend advances its virtual clock by one frame), then deliver the
+  // input events of the new frame. May throw EndProgram (window closed, frame limit reached).
+  virtual void endFrame(const Surface& front, InputState& input) = 0;
+  // Shows `front` now, outside the frame rhythm (drawing straight onto the screen).
+  virtual void present(const Surface& front) = 0;
+
+  // Time since the backend started, in microseconds, and waiting without ending a frame.
+  virtual std::int64_t nowMicros() = 0;
+  virtual void waitUntil(std::int64_t micros, InputState& input) = 0;
+
+  virtual void moveMouse(int x, int y, InputState& input) = 0;
+  virtual Audio& audio() = 0;
+
+  // A fatal start-up message: stderr always, a message box where there is a display.
+  virtual void showError(const std::string& message) = 0;
+};
+
+}  // namespace platform

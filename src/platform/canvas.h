@@ -1,0 +1,142 @@
+// The software canvas: images and their frames, the front and back buffers, and every drawing
+// operation with the clipping (viewport) and offset (origin) that apply to it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// One loaded or created image: equal frames, a mask colour and a handle (the drawing offset).
+struct ImageData {
+  int width = 0;   // of one frame
+  int height = 0;  // of one frame
+  std::vector<Surface> frames;
+  std::uint32_t mask = 0;  // pixels of this colour are not drawn by masked draws; black by default
+  int handleX = 0;
+  int handleY = 0;
+};
+
+// Decodes PNG, JPEG or BMP bytes into a surface. False when the bytes are not a picture.
+bool decodeImage(const std::vector<std::uint8_t>& bytes, Surface& out);
+// Encodes a surface as PNG bytes (frame dumps, tools).
+std::vector<std::uint8_t> encodePng(const Surface& s);
+
+class FontStore;
+
+class Canvas {
+ public:
+  Canvas();
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // The screen: both buffers are created by the display, black.
+  void createScreen(int width, int height);
+  int screenWidth() const { return front_.w; }
+  int screenHeight() const { return front_.h; }
+  const Surface& front() const { return front_; }
+  Surface& front() { return front_; }
+  Surface& back() { return back_; }
+  // Flip: the back buffer's picture goes on show.
+  void copyBackToFront() { front_.px = back_.px; }
+
+  // Buffers.
+  void setBuffer(Buffer b);
+  Buffer buffer() const { return current_; }
+  bool drawingOnFront() const { return current_.image == Buffer::kFront; }
+  Surface* surfaceOf(Buffer b);  // nullptr for a buffer that does not exist
+
+  // Colours and state. Viewport and origin apply to every later draw into any buffer.
+  void setColor(int r, int g, int b) { color_ = rgb(r, g, b); }
+  std::uint32_t color() const { return color_; }
+  void setClsColor(int r, int g, int b) { clsColor_ = rgb(r, g, b); }
+  void setViewport(int x, int y, int w, int h);
+  void setOrigin(int x, int y);
+  int originX() const { return originX_; }
+  int originY() const { return originY_; }
+  int viewportX() const { return viewX_; }
+  int viewportY() const { return viewY_; }
+  int viewportWidth() const { return viewW_; }
+  int viewportHeight() const { return viewH_; }
+
+  // Drawing into the current buffer (positions in the origin's frame, clipped to the viewport).
+  void cls();  // the whole buffer, in the clear colour
+  void rect(int x, int y, int w, int h, bool solid);
+  void line(int x1, int y1, int x2, int y2);
+  void plot(int x, int y);
+  std::uint32_t readPixel(int x, int y);  // 0 outside the buffer
+  // Raw copy between buffers: no origin, no viewport, clipped to both buffers only.
+  void copyRect(int sx, int sy, int w, int h, int dx, int dy, Buffer src, Buffer dst);
+
+  // Images. Handles start at 1; 0 is "no image".
+  Image addImage(ImageData data);
+  Image loadImage(const std::vector<std::uint8_t>& bytes);
+  // Frames of cellW x cellH taken row by row from the picture, starting at `first`.
+  Image loadAnimImage(const std::vector<std::uint8_t>& bytes, int cellW, int cellH, int first,
+                      int count);
+  Image createImage(int w, int h, int frames);
+  Image copyImage(Image img);
+  void freeImage(Image img);
+  ImageData* image(Image img);  // nullptr when freed or never made
+  void maskImage(Image img, int r, int g, int b);
+  void handleImage(Image img, int x, int y);
+  int imageWidth(Image img);
+  int imageHeight(Image img);
+  void drawImage(Image img, int x, int y, int frame, bool masked);
+  void drawImageRect(Image img, int x, int y, int rx, int ry, int rw, int rh, int frame,
+                     bool masked);
+  // Repeats a frame over the whole viewport, one copy's top-left at (x, y) in the origin's frame.
+  void tileImage(Image img, int x, int y, int frame, bool masked);
+  bool imagesOverlap(Image a, int ax, int ay, Image b, int bx, int by);
+  bool imagesCollide(Image a, int ax, int ay, int aframe, Image b, int bx, int by, int bframe);
+
+  // Text in the current font and colour.
+  FontStore& fonts() { return *fonts_; }
+  void text(int x, int y, const std::string& s, bool centreX, bool centreY);
+
+ private:
+  struct Clip {
+    int x0, y0, x1, y1;  // inclusive-exclusive rectangle in buffer pixels
+  };
+  Clip clipFor(const Surface& s) const;
+  void blit(const Surface& src, int sx, int sy, int w, int h, int dx, int dy, bool masked,
+            std::uint32_t mask);
+
+  Surface front_;
+  Surface back_;
+  std::vector<std::unique_ptr<ImageData>> images_;  // index = handle - 1; freed slots stay empty
+  Buffer current_{Buffer::kBack, 0};
+  std::uint32_t color_ = rgb(255, 255, 255);
+  std::uint32_t clsColor_ = 0;
+  int viewX_ = 0, viewY_ = 0, viewW_ = 1 << 20, viewH_ = 1 << 20;
+  int originX_ = 0, originY_ = 0;
+  std::unique_ptr<FontStore> fonts_;
+};
+
+// TrueType fonts through SDL2_ttf, with the text width and the glyph coverage the canvas blends.
+class FontStore {
+ public:
+  FontStore();
+  ~FontStore();
+  // `bytes` must hold a TrueType file; height in pixels. Returns 0 when it cannot be used.
+  Font load(std::vector<std::uint8_t> bytes, int height, bool bold, bool italic, bool underline);
+  void free(Font f);
+  void setCurrent(Font f) { current_ = f; }
+  Font current() const { return current_; }
+  int stringWidth(const std::string& s);
+  int stringHeight(const std::string& s);
+  // Coverage 0..255 per pixel of `s` rendered in the current font; empty when there is no font.
+  const Surface& render(const std::string& s);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Font current_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,160 @@
+#include "platform/headless/headless_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "platform/canvas.h"
+#include "platform/keys.h"
+
+namespace platform {
+namespace {
+
+// Frame boundaries sit at exact 60 Hz instants; rounding each one down never lets them drift.
+std::int64_t boundaryMicros(std::int64_t index) { return index * 1000000 / 60; }
+
+// The character a real keyboard types with the key, so WaitKey and Input see scripted presses.
+int characterOf(int scancode) {
+  switch (scancode) {
+    case key::kEnter:
+    case key::kKpEnter:
+      return key::kCharEnter;
+    case key::kBackspace:
+      return key::kCharBackspace;
+    case key::kEsc:
+      return key::kCharEsc;
+    case key::kDelete:
+      return key::kCharDelete;
+    case key::kLeft:
+      return key::kCharLeft;
+    case key::kRight:
+      return key::kCharRight;
+    case key::kSpace:
+      return ' ';
+    case key::kMinus:
+      return '-';
+    case key::kEquals:
+      return '=';
+    case key::kTab:
+      return '\t';
+    default:
+      break;
+  }
+  if (scancode >= key::k1 && scancode <= key::k1 + 8) return '1' + (scancode - key::k1);
+  if (scancode == key::k0) return '0';
+  static constexpr const char* kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+  static constexpr int kStarts[] = {key::kQ, key::kA, key::kZ};
+  for (int r = 0; r < 3; ++r) {
+    const int len = static_cast<int>(std::char_traits<char>::length(kRows[r]));
+    if (scancode >= kStarts[r] && scancode < kStarts[r] + len) return kRows[r][scancode - kStarts[r]];
+  }
+  return 0;
+}
+
+}  // namespace
+
+HeadlessBackend::HeadlessBackend(HeadlessOptions options)
+    : options_(std::move(options)), audio_(makeVirtualAudio()) {}
+
+HeadlessBackend::~HeadlessBackend() = default;
+
+bool HeadlessBackend::gfxModeExists(int width, int height, int depth) {
+  if (width == 800 && height == 600 && (depth == 16 || depth == 0))
+    return options_.fullScreenModeExists;
+  return width > 0 && height > 0 && width <= 4096 && height <= 4096;
+}
+
+void HeadlessBackend::openDisplay(int /*width*/, int /*height*/, DisplayMode mode) {
+  displayOpened_ = true;
+  mode_ = mode;
+}
+
+void HeadlessBackend::schedule(const MovieEvent& e) {
+  auto& m = options_.movie;
+  // Keep frame order; events for frames already past take effect at the next boundary.
+  auto at = std::upper_bound(m.begin() + static_cast<std::ptrdiff_t>(nextEvent_), m.end(), e,
+                             [](const MovieEvent& a, const MovieEvent& b) { return a.frame < b.frame; });
+  m.insert(at, e);
+}
+
+void HeadlessBackend::applyEvents(InputState& input) {
+  auto& m = options_.movie;
+  while (nextEvent_ < m.size() && m[nextEvent_].frame <= frames_) {
+    const MovieEvent& e = m[nextEvent_++];
+    switch (e.kind) {
+      case MovieEvent::Kind::KeyDown: {
+        const bool wasDown = input.isKeyDown(e.a);
+        input.keyDown(e.a);
+        const int c = characterOf(e.a);
+        if (c != 0 && !wasDown) input.character(c);
+        break;
+      }
+      case MovieEvent::Kind::KeyUp:
+        input.keyUp(e.a);
+        break;
+      case MovieEvent::Kind::Mouse:
+        input.mouseMove(std::clamp(e.a, 0, 799), std::clamp(e.b, 0, 599));
+        break;
+      case MovieEvent::Kind::MouseDown:
+        input.mouseDown(e.a);
+        break;
+      case MovieEvent::Kind::MouseUp:
+        input.mouseUp(e.a);
+        break;
+      case MovieEvent::Kind::Type:
+        for (unsigned char c : e.text) input.character(c);
+        break;
+    }
+  }
+}
+
+void HeadlessBackend::endFrame(const Surface& front, InputState& input) {
+  if (!started_) {
+    // Events at frame 0 are there before the first frame ends.
+    started_ = true;
+    applyEvents(input);
+  }
+  while (boundaryMicros(boundary_) <= now_) ++boundary_;
+  now_ = boundaryMicros(boundary_);
+  ++frames_;
+  applyEvents(input);
+  if (options_.dumpAt.count(frames_)) dump(front);
+  if (options_.frameLimit && frames_ >= *options_.frameLimit) throw EndProgram{"frame limit"};
+}
+
+void HeadlessBackend::present(const Surface& /*front*/) {
+  // Nothing to show; the picture is read back from the canvas or dumped at frame ends.
+}
+
+void HeadlessBackend::waitUntil(std::int64_t micros, InputState& input) {
+  if (!started_) {
+    started_ = true;
+    applyEvents(input);
+  }
+  now_ = std::max(now_, micros);
+}
+
+void HeadlessBackend::moveMouse(int x, int y, InputState& input) { input.mouseMove(x, y); }
+
+void HeadlessBackend::showError(const std::string& message) {
+  errors_.push_back(message);
+  std::cerr << message << '\n';
+}
+
+void HeadlessBackend::dump(const Surface& front) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(frames_));
+  const std::string dir = options_.dumpDir.empty() ? "." : options_.dumpDir;
+  const std::string path = dir + "/" + name;
+  const std::vector<std::uint8_t> png = encodePng(front);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  if (png.empty() || !out) {
+    dumpError_ = "cannot write " + path;
+    return;
+  }
+  dumped_.push_back(path);
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// Movie files: scripted input for headless runs, one event per line.
+//   F down KEY | F up KEY | F hit KEY | F mouse X Y | F mousedown B | F mouseup B | F click B |
+//   F type TEXT
+// An event at frame F takes effect once the F-th Flip has returned (F = 0: before the first one).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct MovieEvent {
+  enum class Kind { KeyDown, KeyUp, Mouse, MouseDown, MouseUp, Type };
+  int frame = 0;
+  Kind kind = Kind::KeyDown;
+  int a = 0;  // scancode, x or button
+  int b = 0;  // y
+  std::string text;
+};
+
+// A key name of the movie format (esc, enter, a, f1, ...) or a scancode number; 0 if unknown.
+int movieKeyCode(const std::string& name);
+
+// Parses a movie. Events come out sorted by frame, in file order within a frame; "hit" and
+// "click" become a press at F and a release at F + 1. On a bad line returns false and says why.
+bool parseMovie(const std::string& text, std::vector<MovieEvent>& out, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/host.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+std::string hostCurrentFolder() {
+  std::error_code ec;
+  const fs::path p = fs::current_path(ec);
+  return ec ? std::string(".") : p.string();
+}
+
+std::string hostExecutableFolder() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string chooseGameFolder() {
+  const std::string here = hostCurrentFolder();
+  auto hasData = [](const std::string& folder) {
+    const FileSystem files(folder);
+    return files.fileType("DATA.BIN") == 1;
+  };
+  if (hasData(here)) return here;
+  const std::string own = hostExecutableFolder();
+  if (!own.empty() && hasData(own)) return own;
+  return here;
+}
+
+std::string hostAbsolute(const std::string& path) {
+  std::error_code ec;
+  const fs::path p = fs::absolute(path, ec);
+  return ec ? path : p.lexically_normal().string();
+}
+
+}  // namespace platform

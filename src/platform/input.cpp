@@ -1,0 +1,91 @@
+#include "platform/input.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform {
+
+void InputState::keyDown(int scancode) {
+  if (!validKey(scancode)) return;
+  // A key held down and reported again (auto-repeat) is not a new hit.
+  if (!down_[scancode]) ++hits_[scancode];
+  down_[scancode] = true;
+}
+
+void InputState::keyUp(int scancode) {
+  if (validKey(scancode)) down_[scancode] = false;
+}
+
+void InputState::character(int code) {
+  // A runaway producer must not grow the queue without bound; nobody types this far ahead.
+  if (chars_.size() < 256) chars_.push_back(code & 255);
+}
+
+void InputState::mouseMove(int x, int y) {
+  mouseX_ = x;
+  mouseY_ = y;
+}
+
+void InputState::mouseDown(int button) {
+  if (!validButton(button)) return;
+  if (!mouseDown_[button]) ++mouseHits_[button];
+  mouseDown_[button] = true;
+}
+
+void InputState::mouseUp(int button) {
+  if (validButton(button)) mouseDown_[button] = false;
+}
+
+void InputState::joyAxis(int xdir, int ydir) {
+  joyX_ = std::clamp(xdir, -1, 1);
+  joyY_ = std::clamp(ydir, -1, 1);
+}
+
+void InputState::joyButtonDown(int button) {
+  if (button >= 1 && button < static_cast<int>(joyHits_.size())) ++joyHits_[button];
+}
+
+void InputState::releaseAll() {
+  down_.fill(false);
+  mouseDown_.fill(false);
+  joyX_ = joyY_ = 0;
+}
+
+int InputState::takeKeyHits(int scancode) {
+  if (!validKey(scancode)) return 0;
+  return std::exchange(hits_[scancode], 0);
+}
+
+bool InputState::isKeyDown(int scancode) const { return validKey(scancode) && down_[scancode]; }
+
+void InputState::flushKeys() {
+  hits_.fill(0);
+  chars_.clear();
+}
+
+int InputState::takeCharacter() {
+  if (chars_.empty()) return 0;
+  int c = chars_.front();
+  chars_.pop_front();
+  return c;
+}
+
+int InputState::takeMouseHits(int button) {
+  if (!validButton(button)) return 0;
+  return std::exchange(mouseHits_[button], 0);
+}
+
+bool InputState::isMouseDown(int button) const {
+  return validButton(button) && mouseDown_[button];
+}
+
+void InputState::flushMouse() { mouseHits_.fill(0); }
+
+int InputState::takeJoyHits(int button) {
+  if (button < 1 || button >= static_cast<int>(joyHits_.size())) return 0;
+  return std::exchange(joyHits_[button], 0);
+}
+
+void InputState::flushJoy() { joyHits_.fill(0); }
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The state of keyboard, mouse and joystick as the game sees it between two frames.
+// Backends feed it events; the runtime's input commands read it.
+#pragma once
+
+#include <array>
+#include <deque>
+
+#include "platform/keys.h"
+
+namespace platform {
+
+class InputState {
+ public:
+  // Events, as a backend reports them.
+  void keyDown(int scancode);  // counts a hit and holds the key; a repeat while held is no new hit
+  void keyUp(int scancode);
+  void character(int code);  // a character for WaitKey and Input (ASCII or one of key::kChar...)
+  void mouseMove(int x, int y);
+  void mouseDown(int button);  // 1 left, 2 right, 3 middle
+  void mouseUp(int button);
+  void joyAxis(int xdir, int ydir);  // each -1, 0 or 1
+  void joyButtonDown(int button);    // 1-based
+  void releaseAll();                 // focus lost: every key and button goes up
+
+  // Reads, as the game's commands need them.
+  int takeKeyHits(int scancode);  // hits since the last take; reading consumes them
+  bool isKeyDown(int scancode) const;
+  void flushKeys();  // forget key hits and waiting characters
+  int takeCharacter();  // next waiting character, or 0
+  bool hasCharacter() const { return !chars_.empty(); }
+  int mouseX() const { return mouseX_; }
+  int mouseY() const { return mouseY_; }
+  int takeMouseHits(int button);
+  bool isMouseDown(int button) const;
+  void flushMouse();
+  int joyXDir() const { return joyX_; }
+  int joyYDir() const { return joyY_; }
+  int takeJoyHits(int button);
+  void flushJoy();
+
+ private:
+  static bool validKey(int k) { return k > 0 && k < key::kCount; }
+  static bool validButton(int b) { return b >= 1 && b <= 3; }
+
+  std::array<bool, key::kCount> down_{};
+  std::array<int, key::kCount> hits_{};
+  std::deque<int> chars_;
+  int mouseX_ = 0;
+  int mouseY_ = 0;
+  std::array<bool, 4> mouseDown_{};
+  std::array<int, 4> mouseHits_{};
+  int joyX_ = 0;
+  int joyY_ = 0;
+  std::array<int, 33> joyHits_{};
+};
+
+}  // namespace platform

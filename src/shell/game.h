@@ -1,0 +1,119 @@
+// The whole program's state in one object graph: what the game calls its globals, grouped by the
+// subsystem that owns them, and the runtime it draws, plays and reads through. A test builds a
+// fresh Game; nothing lives at namespace scope.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/pak.h"
+#include "data/records.h"
+#include "platform/runtime.h"
+
+namespace shell {
+
+// The state codes of the dispatch loop.
+inline constexpr int kStatePlay = 26;
+inline constexpr int kStateNextLevel = 27;
+inline constexpr int kStateGameOver = 28;
+inline constexpr int kStateMainMenu = 31;
+inline constexpr int kStateEditor = 32;
+inline constexpr int kStateLeaveOptions = 99;
+
+// Pictures, sounds and the font, loaded once at start-up and held for the whole run.
+struct Assets {
+  platform::Image bufferimg = 0, tip = 0, fstile = 0, fselect = 0;
+  platform::Image fsfont = 0, fspointer = 0, fsarrows = 0;
+  platform::Image back = 0, optalpha = 0, optalpha2 = 0, itemsprite = 0, logo = 0, kry = 0;
+  platform::Image hammer = 0, drill = 0, shovel = 0, pick = 0, knife = 0, replay = 0;
+  platform::Image mappy = 0, mappy2 = 0, playersprite = 0, bricks = 0, enemiesprite = 0;
+  platform::Image hdigblock = 0, vdigblock = 0, editor = 0, editor2 = 0, xdoor = 0, doors = 0;
+  platform::Image statusprite = 0, scorebar = 0, arrow = 0, title = 0, options1 = 0, options2 = 0;
+  platform::Image f1_help = 0, esc_quit = 0, f1_edit = 0, buttons = 0;
+  platform::Sound sndgold = 0, sndoptions = 0, jumpsound = 0, hitfloor = 0, snddrill = 0,
+                  sndpick = 0, sndfall = 0, snditem = 0, sndknife = 0, sndboome = 0, sndscoop = 0,
+                  sndhammer = 0, sndladder = 0, sndfloor = 0, sndcreatewall = 0,
+                  sndclosecoffine = 0, sndkilled = 0, sndkillenemy = 0, sndponyjump = 0,
+                  sndcreatepony = 0, snddoor = 0, sndpushstone = 0, sndrollstop = 0,
+                  sndallgold = 0, sndexiting = 0;
+  platform::Font fntsmall = 0;
+};
+
+// Settings of the shell: controls, volumes, the screen mode, folders and the loading bar.
+struct Shell {
+  std::string valchr;
+  std::string cont;
+  int control = 0;
+  float musicvol = 0, sfxvol = 0, tmpmusicvol = 0, tmpsfxvol = 0;
+  int quit = 0;
+  int difficulity = 0;
+  int mode = 0;
+  std::string md;
+  std::string apppath;
+  std::string filepath;
+  int load = 0;  // the loading bar's progress, two pixels a step
+  platform::Channel sfx = 0;
+  platform::Channel song = 0;
+};
+
+// The five game keys and the redefinition dialogue's slots and key names.
+struct Keys {
+  int rightarrow = 0, leftarrow = 0, uparrow = 0, downarrow = 0, spacebar = 0;
+  std::array<std::array<std::string, 2>, 101> arrkeymap;
+  std::array<int, 5> kno{};
+  std::array<std::string, 5> kn;
+  int rkey = 0;
+};
+
+// Constant tables and texts filled at start-up.
+struct Tables {
+  std::array<int, 19> playerjumpx{}, playerjump{}, bounce{};
+  std::array<int, 26> w{}, h{};
+  std::array<std::string, 31> itemname;
+  std::array<std::string, 16> option;
+  std::array<std::string, 31> txt;
+  std::array<std::string, 12> tut;
+};
+
+// What the rendering and play code keep between frames that start-up sets.
+struct Look {
+  int reddisp = 0, greendisp = 0, bluedisp = 0;
+  int statusdisp = 0;
+  int rectjump = 0;
+  int highlightstep = 0;  // the editor's highlight pulse step
+};
+
+// The file selector's listing.
+struct FileList {
+  std::array<std::string, 1000> file_list;
+  std::array<int, 1000> file_type{};
+  std::array<int, 1000> file_size{};
+  int file_count = 0;
+  int file_pointer = 0;
+};
+
+struct Game {
+  explicit Game(platform::Runtime& runtime) : rt(runtime) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  platform::Runtime& rt;
+  data::Pak pak;
+  Assets assets;
+  Shell shell;
+  Keys keys;
+  Tables tables;
+  Look look;
+  FileList files;
+  std::array<int, 71> played{};  // played(n) non-zero once shipped level n is completed
+  std::vector<std::array<int, 5001>> demo;  // replay actions, dimensioned at start-up
+
+  data::players player{};
+  data::exitdoors exitdoor{};
+  data::games game{};
+  bool recordsCreated = false;
+  std::string endreason;  // why the program ended: "End", "window closed", "frame limit"
+};
+
+}  // namespace shell

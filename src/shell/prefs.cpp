@@ -1,0 +1,50 @@
+#include "shell/prefs.h"
+
+#include "shell/game.h"
+
+namespace shell {
+
+std::string modelabel(int mode) {
+  switch (mode) {
+    case 1:
+      return "WINDOWED";
+    case 2:
+      return "STRETCHED";
+    default:
+      return "FULL";
+  }
+}
+
+void readprefs(Game& g) {
+  platform::Runtime& rt = g.rt;
+  const platform::File f = rt.OpenFile("prefs.ini");
+  if (f == 0) {
+    // Written beside the target and renamed, so a crash never leaves a half-made file. Where the
+    // folder cannot be written the game still starts, in full screen.
+    rt.files().writeAllSafely("prefs.ini", {0});
+    g.shell.mode = 0;
+  } else {
+    const int mode = rt.ReadByte(f);
+    rt.CloseFile(f);
+    // A byte the game never writes would open no display at all; full screen is the safe reading.
+    g.shell.mode = (mode >= 0 && mode <= 2) ? mode : 0;
+  }
+  g.shell.md = modelabel(g.shell.mode);
+}
+
+void readkeyfile(Game& g) {
+  platform::Runtime& rt = g.rt;
+  // A missing or short file would bind keys to garbage; the built-in keys stay instead.
+  if (rt.FileSize("dkeys.cfg") < 5) return;
+  const platform::File f = rt.ReadFile("dkeys.cfg");
+  if (f == 0) return;
+  Keys& k = g.keys;
+  k.rightarrow = rt.ReadByte(f);
+  k.leftarrow = rt.ReadByte(f);
+  k.uparrow = rt.ReadByte(f);
+  k.downarrow = rt.ReadByte(f);
+  k.spacebar = rt.ReadByte(f);
+  rt.CloseFile(f);
+}
+
+}  // namespace shell

@@ -1,0 +1,17 @@
+// The two small settings files beside the game: "prefs.ini" (one byte, the screen mode) and
+// "dkeys.cfg" (five bytes, the scancodes of right, left, up, down and action).
+#pragma once
+
+#include <string>
+
+namespace shell {
+struct Game;
+
+// The label of a screen mode: "FULL", "WINDOWED" or "STRETCHED".
+std::string modelabel(int mode);
+// Reads the screen mode; a missing or unreadable file is created holding 0 (full screen).
+void readprefs(Game& g);
+// Reads the five key bindings; a missing or short file keeps the built-in keys.
+void readkeyfile(Game& g);
+
+}  // namespace shell

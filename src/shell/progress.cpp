@@ -1,0 +1,19 @@
+#include "shell/progress.h"
+
+#include <algorithm>
+
+#include "shell/game.h"
+
+namespace shell {
+
+void readprogress(Game& g) {
+  platform::Runtime& rt = g.rt;
+  const platform::File f = rt.ReadFile("Played.Bin");
+  if (f == 0) return;
+  // Older files hold 65 entries, newer ones all 70; a shorter file fills only the first entries.
+  const int entries = std::min(rt.FileSize("Played.Bin"), kShippedLevels);
+  for (int level = 1; level <= entries; ++level) g.played[level] = rt.ReadByte(f);
+  rt.CloseFile(f);
+}
+
+}  // namespace shell

@@ -1,0 +1,418 @@
+#include "shell/startup.h"
+
+#include "build_config.h"
+#include "data/pak.h"
+#include "editor/fileselector.h"
+#include "shell/game.h"
+#include "shell/prefs.h"
+#include "shell/progress.h"
+#include "shell/statemachine.h"
+
+namespace shell {
+namespace {
+
+constexpr const char* kTitle = "Sandkeep Ruzo";
+
+// One file loaded by start-up: where its handle goes, how it is cut into frames, whether it is
+// masked magenta, and how many clean-up runs (loading-bar steps) follow it.
+struct Load {
+  enum Kind { Picture, Strip, Noise };
+  int Assets::*target;
+  const char* file;
+  Kind kind;
+  int cellw = 0, cellh = 0, frames = 0;
+  bool magenta = false;
+  int cleanups = 0;
+};
+
+// The assets after the intro, in the order they are loaded.
+constexpr Load kLoads[] = {
+    {&Assets::hammer, "Hammer.bmp", Load::Picture},
+    {&Assets::drill, "Drill.bmp", Load::Picture},
+    {&Assets::shovel, "Shovel.bmp", Load::Picture},
+    {&Assets::pick, "Pick.bmp", Load::Picture},
+    {&Assets::knife, "Knife.bmp", Load::Picture},
+    {&Assets::replay, "Replay.bmp", Load::Picture},
+    {&Assets::mappy, "map.png", Load::Strip, 32, 32, 36, true},
+    {&Assets::mappy2, "map2.png", Load::Strip, 64, 64, 2, true},
+    {&Assets::playersprite, "Player.png", Load::Strip, 48, 72, 130, true, 1},
+    {&Assets::bricks, "Bricks.png", Load::Strip, 48, 24, 21, true, 1},
+    {&Assets::enemiesprite, "Enemies.png", Load::Strip, 48, 48, 30, true, 1},
+    {&Assets::hdigblock, "HDigBlok.png", Load::Strip, 24, 48, 36, true, 1},
+    {&Assets::vdigblock, "VDigBlok.png", Load::Strip, 48, 24, 18, true, 1},
+    {&Assets::editor, "Editor.png", Load::Picture, 0, 0, 0, false, 1},
+    {&Assets::editor2, "Editor2.png", Load::Picture, 0, 0, 0, false, 1},
+    {&Assets::xdoor, "XDoor.png", Load::Strip, 96, 96, 32, true, 1},
+    {&Assets::doors, "Doors.png", Load::Strip, 48, 96, 30, true, 1},
+    {&Assets::statusprite, "status.png", Load::Strip, 96, 96, 24, true, 1},
+    {&Assets::scorebar, "ScoreBar.png", Load::Picture, 0, 0, 0, false, 2},
+    {&Assets::arrow, "arrow.png", Load::Strip, 32, 32, 10, true, 2},
+    {&Assets::title, "Title.jpg", Load::Picture, 0, 0, 0, false, 1},
+    {&Assets::options1, "Options1.jpg", Load::Picture},
+    {&Assets::options2, "Options2.jpg", Load::Strip, 295, 44, 6},
+    {&Assets::f1_help, "F1.png", Load::Picture, 0, 0, 0, true},
+    {&Assets::esc_quit, "quit.png", Load::Picture, 0, 0, 0, true},
+    {&Assets::f1_edit, "F1-Edit.png", Load::Picture, 0, 0, 0, true},
+    {&Assets::sndoptions, "Options.ogg", Load::Noise},
+    {&Assets::buttons, "buttons.png", Load::Strip, 75, 75, 3},
+    {&Assets::jumpsound, "Jump.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::hitfloor, "HitFloor.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::snddrill, "Drill.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndpick, "Pick.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndfall, "Fall.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::snditem, "Item.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndknife, "Knife.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndboome, "Boome.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndscoop, "Scoop.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndhammer, "Hammer.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndladder, "Ladder.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndfloor, "Floor.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndcreatewall, "CrtWall.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndclosecoffine, "CloseCof.ogg", Load::Noise, 0, 0, 0, false, 2},
+    {&Assets::sndkilled, "Killed.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndkillenemy, "KillEnmy.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndponyjump, "Pony.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndcreatepony, "CrtPony.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::snddoor, "RLDoor.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndpushstone, "PushSton.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndrollstop, "RollStop.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&Assets::sndallgold, "AllDozo.ogg", Load::Noise, 0, 0, 0, false, 1},
+    // Its clean-up is the run after the final masks.
+    {&Assets::sndexiting, "Exiting.ogg", Load::Noise},
+};
+
+constexpr const char* kTut[12] = {
+    "",
+    "The basics - Use the arrow keys to move around, and step over an item to pick it up. Grab "
+    "the gold and get to the exit.",
+    "Jumping - Use the space bar to jump, but you can't jump with a tool in your hand.",
+    "Using tools - Use the space bar to use a tool you are holding; stand beside, not on top of, "
+    "the space you want to dig.",
+    "Digging - Shovels can dig through 1 layer of breakable floor; picks can dig through 2 "
+    "layers.",
+    "Wall Breaking - Hammers can break through 1 layer of breakable wall; drills can break "
+    "through 2 layers.",
+    "Changing tools - You can't pick up another tool until you use the one you have. You can't "
+    "drop tools.",
+    "Knives/Boomerangs - Knives/Boomerangs can be used to kill mummies and are the only "
+    "reusable tools.",
+    "Falling through floors - You can fall through the floors in some rooms.",
+    "Doors - Hold down the arrow key in the direction of the door to pass through it.",
+    "Trap walls - Some levels have trap walls that appear when you run by them.",
+    "Digging under ladders - You can dig under a ladder and walk across the open space.",
+};
+
+constexpr int kPlayerJumpX[18] = {0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
+constexpr int kPlayerJump[18] = {0, 0, 0, -12, -12, -6, -6, -6, -3, 0, 0, 0, 3, 6, 6, 6, 12, 12};
+constexpr int kBounce[18] = {-12, -6, -3, -3, 0, 0, 3, 3, 6, 12, -12, -3, 0, 3, 12, -6, 0, 6};
+constexpr const char* kItemName[27] = {
+    "",           "Unbreakable tile", "Breakable tile", "Normal ladder", "Knife",
+    "Boomerang",  "Drill",            "Hammer",         "Pickaxe",       "Scoop",
+    "Ruzo",       "Trap wall",        "Trap floor",     "Trap stone",    "Trap ladder",
+    "Door1 R to L", "Door1 L to R",   "Door2 R to L",   "Door2 L to R",  "Stupid mummy",
+    "Smart mummy", "Rolling mummy",   "Jumping mummy",  "Player",        "Exit door",
+    "Decoration1", "Decoration2"};
+constexpr int kCursorW[26] = {24, 24, 48, 48, 48, 48, 48, 48, 48, 48, 24, 96, 48,
+                              48, 24, 24, 24, 24, 48, 48, 48, 48, 48, 96, 96, 96};
+constexpr int kCursorH[26] = {24, 24, 24, 48, 48, 48, 48, 48, 48, 48, 48, 24, 48,
+                              48, 48, 48, 48, 48, 48, 48, 48, 48, 48, 96, 96, 96};
+
+// Start-up stops at the first file that cannot be used; this says which one, and why.
+class Loader {
+ public:
+  explicit Loader(Game& g) : g_(g) {}
+
+  bool picture(platform::Image& out, const std::string& file, bool fromPak = true) {
+    out = g_.rt.LoadImage(fromPak ? data::pak(g_.rt.files(), g_.pak, file) : file);
+    return out != 0 || fail(file, "picture");
+  }
+  bool strip(platform::Image& out, const std::string& file, int w, int h, int frames) {
+    out = g_.rt.LoadAnimImage(data::pak(g_.rt.files(), g_.pak, file), w, h, 0, frames);
+    if (out != 0) return true;
+    return fail(file, "strip of " + std::to_string(frames) + " frames of " + std::to_string(w) +
+                          " x " + std::to_string(h));
+  }
+  bool sound(platform::Sound& out, const std::string& file) {
+    out = g_.rt.LoadSound(data::pak(g_.rt.files(), g_.pak, file));
+    return out != 0 || fail(file, "sound");
+  }
+  bool run(const Load& l) {
+    int& target = g_.assets.*(l.target);
+    bool ok = l.kind == Load::Picture ? picture(target, l.file)
+              : l.kind == Load::Strip ? strip(target, l.file, l.cellw, l.cellh, l.frames)
+                                      : sound(target, l.file);
+    if (!ok) return false;
+    if (l.magenta) g_.rt.MaskImage(target, 255, 0, 255);
+    for (int i = 0; i < l.cleanups; ++i) pakclean(g_);
+    return true;
+  }
+  const std::string& message() const { return message_; }
+
+ private:
+  bool fail(const std::string& file, const std::string& what) {
+    message_ = std::string(kTitle) + " cannot start: \"" + file + "\" could not be loaded as a " +
+               what + " (it is neither in " + g_.pak.packname + " nor a readable file in " +
+               g_.rt.CurrentDir() + ").";
+    return false;
+  }
+  Game& g_;
+  std::string message_;
+};
+
+void setdefaults(Game& g) {
+  Shell& s = g.shell;
+  s.cont = "KEYBOARD";
+  s.control = 0;
+  g.keys.leftarrow = 203;
+  g.keys.rightarrow = 205;
+  g.keys.uparrow = 200;
+  g.keys.downarrow = 208;
+  g.keys.spacebar = 57;
+  s.musicvol = 1.0f;
+  s.sfxvol = 0.3f;
+  s.tmpmusicvol = 1.0f;
+  s.tmpsfxvol = 0.3f;
+  s.quit = 0;
+  g.demo.assign(2, {});
+  for (int i = 1; i <= 11; ++i) g.tables.tut[i] = kTut[i];
+  g.look.reddisp = g.look.greendisp = g.look.bluedisp = 5;
+  g.look.statusdisp = 3;
+  g.look.rectjump = 2;
+  s.difficulity = 1;
+  g.look.highlightstep = 15;
+}
+
+void opendisplay(Game& g) {
+  platform::Runtime& rt = g.rt;
+  switch (g.shell.mode) {
+    case 1:
+      rt.Graphics(800, 600, 16, 2);
+      break;
+    case 2:
+      rt.Graphics(800, 600, 16, 3);
+      break;
+    default:
+      if (rt.GfxModeExists(800, 600, 16))
+        rt.Graphics(800, 600);
+      else
+        rt.Graphics(800, 600, 16, 2);
+      break;
+  }
+}
+
+// The file selector's raised 16 x 16 button.
+void buildfstile(Game& g) {
+  platform::Runtime& rt = g.rt;
+  g.assets.fstile = rt.CreateImage(16, 16);
+  rt.SetBuffer(rt.ImageBuffer(g.assets.fstile));
+  rt.Color(150, 150, 150);
+  rt.Rect(0, 0, 16, 16, 1);
+  rt.Color(255, 255, 255);
+  rt.Line(0, 0, 15, 0);
+  rt.Line(0, 0, 0, 15);
+  rt.Color(100, 100, 100);
+  rt.Line(15, 1, 15, 15);
+  rt.Line(1, 15, 15, 15);
+}
+
+// The file selector's panel with everything on it that never changes.
+void buildfselect(Game& g) {
+  platform::Runtime& rt = g.rt;
+  Assets& a = g.assets;
+  a.fselect = rt.CreateImage(288, 248);
+  rt.SetBuffer(rt.ImageBuffer(a.fselect));
+  rt.Color(150, 150, 150);
+  rt.Rect(0, 0, 288, 248, 1);
+  rt.Color(255, 255, 255);
+  rt.Line(0, 0, 287, 0);
+  rt.Line(0, 0, 0, 247);
+  rt.Color(100, 100, 100);
+  rt.Line(287, 1, 287, 247);
+  rt.Line(1, 247, 287, 247);
+  editor::outl(g, 8, 8, 272, 16);
+  for (int i = 0; i <= 16; ++i) {
+    rt.DrawBlock(a.fstile, 8 + 16 * i, 32);
+    editor::show_text8(g, 12 + 16 * i, 36, std::string(1, static_cast<char>('A' + i)), 0, 0);
+  }
+  editor::outl(g, 8, 56, 272, 8);
+  editor::outl(g, 8, 72, 200, 128);
+  editor::outl(g, 216, 72, 40, 128);
+  editor::outl(g, 264, 72, 16, 128);
+  rt.Color(255, 255, 255);
+  rt.Line(264, 72, 264, 199);
+  rt.Line(279, 72, 279, 199);
+  rt.DrawBlock(a.fstile, 264, 72);
+  rt.DrawImage(a.fsarrows, 264, 72, 0);
+  rt.DrawBlock(a.fstile, 264, 184);
+  rt.DrawImage(a.fsarrows, 264, 184, 1);
+  editor::outl(g, 8, 208, 200, 8);
+  rt.Color(255, 255, 255);
+  rt.Line(216, 208, 278, 208);
+  rt.Line(216, 208, 216, 222);
+  rt.Line(216, 224, 278, 224);
+  rt.Line(216, 224, 216, 238);
+  rt.Color(100, 100, 100);
+  rt.Line(279, 209, 279, 223);
+  rt.Line(217, 223, 279, 223);
+  rt.Line(279, 225, 279, 239);
+  rt.Line(217, 239, 279, 239);
+  editor::show_text8(g, 248, 216, "OK", 1, 1);
+  editor::show_text8(g, 248, 232, "Cancel", 1, 1);
+  editor::show_text8(g, 8, 224, "File Selector", 0, 0);
+  editor::show_text8(g, 8, 232, "V1.1", 0, 0);
+}
+
+// The publisher's logo, then the game's logo sliding up out of a slot while the jingle plays.
+bool intro(Game& g, Loader& load) {
+  platform::Runtime& rt = g.rt;
+  Assets& a = g.assets;
+  rt.Cls();
+  rt.Flip();
+  rt.SetBuffer(rt.FrontBuffer());
+  if (!load.picture(a.logo, "tessarlg.jpg") || !load.picture(a.kry, "Music\\KRYLogo.jpg", false))
+    return false;
+  rt.MaskImage(a.logo, 255, 0, 255);
+  if (!load.sound(a.sndgold, "Ruzo.ogg")) return false;
+  rt.PlaySound(a.sndgold);
+  const platform::Timer timer = rt.CreateTimer(120);
+  rt.DrawBlock(a.kry, 260, 35);
+  const int w = rt.ImageWidth(a.logo);
+  const int h = rt.ImageHeight(a.logo);
+  for (int i = 0; i <= h; i += 2) {
+    rt.CopyRect(0, h - i, w, i, 250, 280, rt.ImageBuffer(a.logo), rt.FrontBuffer());
+    rt.WaitTimer(timer);
+  }
+  rt.DrawImage(a.logo, 250, 280);
+  rt.FreeTimer(timer);
+  rt.FreeImage(a.kry);
+  a.kry = 0;
+  return true;
+}
+
+void filltables(Game& g) {
+  Tables& t = g.tables;
+  for (int i = 0; i < 18; ++i) t.playerjumpx[i] = kPlayerJumpX[i];
+  pakclean(g);
+  for (int i = 0; i < 18; ++i) t.playerjump[i] = kPlayerJump[i];
+  pakclean(g);
+  for (int i = 0; i < 18; ++i) t.bounce[i] = kBounce[i];
+  pakclean(g);
+  for (int i = 1; i <= 26; ++i) t.itemname[i] = kItemName[i];
+  for (int i = 0; i < 3; ++i) pakclean(g);
+  for (int i = 0; i < 26; ++i) t.w[i] = kCursorW[i];
+  pakclean(g);
+  for (int i = 0; i < 26; ++i) t.h[i] = kCursorH[i];
+  pakclean(g);
+  pakclean(g);
+}
+
+bool failstart(Game& g, std::string& fatal, const std::string& message) {
+  fatal = message;
+  g.rt.backend().showError(message);
+  return false;
+}
+
+}  // namespace
+
+void pakclean(Game& g) {
+  platform::Runtime& rt = g.rt;
+  data::pakclean(rt.files(), g.pak);
+  const int load = g.shell.load;
+  rt.Color(255 - 2 * load, 0, 255);
+  rt.Rect(343 + load, 551, 2, 11, 1);
+  g.shell.load += 2;
+  if (g.shell.mode == 1 || g.shell.mode == 2) rt.Flip();
+}
+
+bool startup(Game& g, std::string& fatal) {
+  platform::Runtime& rt = g.rt;
+  Assets& a = g.assets;
+  rt.AppTitle(kTitle, "");
+  rt.EnableDirectInput(0);
+  g.shell.valchr =
+      " ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!&()-_=+[]{}@~<>?";
+
+  if (!data::pakinit(rt.files(), g.pak, "DATA.BIN", buildconfig::kPakWordKey, "TMP",
+                     buildconfig::kPakPositionKey))
+    return failstart(g, fatal,
+                     std::string(kTitle) + " cannot start: its data archive DATA.BIN (or Data.bin) "
+                                           "is missing or unreadable in " + rt.CurrentDir() + ".");
+
+  setdefaults(g);
+  g.player = {};
+  g.exitdoor = {};
+  g.game = {};
+  g.recordsCreated = true;
+
+  readprefs(g);
+  opendisplay(g);
+
+  a.bufferimg = rt.CreateImage(800, 600);
+  a.fntsmall = rt.LoadFont("system", 14, true);
+  if (a.fntsmall == 0)
+    return failstart(g, fatal, std::string(kTitle) + " cannot start: the font \"system\" "
+                                                     "(DejaVuSans-Bold.ttf) is missing.");
+  rt.SetFont(a.fntsmall);
+
+  g.shell.apppath = rt.CurrentDir();
+  g.shell.filepath = g.shell.apppath + "PlayerLevels\\";
+  if (rt.FileType(g.shell.filepath) != 2) rt.CreateDir(g.shell.filepath);
+
+  Loader load(g);
+  if (!load.strip(a.fsfont, "fsfont.bmp", 8, 8, 95) || !load.picture(a.fspointer, "fspointer.png") ||
+      !load.strip(a.fsarrows, "fsarrows.png", 16, 16, 2))
+    return failstart(g, fatal, load.message());
+  rt.MaskImage(a.fsfont, 255, 0, 255);
+  rt.SetBuffer(rt.ImageBuffer(a.fsarrows));
+  rt.GetColor(0, 0);
+  rt.MaskImage(a.fsarrows, rt.ColorRed(), rt.ColorGreen(), rt.ColorBlue());
+  buildfstile(g);
+  buildfselect(g);
+
+  rt.SetBuffer(rt.ImageBuffer(a.bufferimg));
+  if (!load.strip(a.back, "Back.png", 192, 96, 12) ||
+      !load.strip(a.optalpha, "optAlpha.png", 16, 16, 59) ||
+      !load.strip(a.optalpha2, "optAlpha2.png", 16, 16, 59) ||
+      !load.strip(a.itemsprite, "Items.png", 48, 48, 64))
+    return failstart(g, fatal, load.message());
+  for (platform::Image img : {a.back, a.optalpha, a.optalpha2, a.itemsprite})
+    rt.MaskImage(img, 255, 0, 255);
+
+  if (!intro(g, load)) return failstart(g, fatal, load.message());
+  readprogress(g);
+  filltables(g);
+
+  a.tip = rt.CreateImage(768, 24);
+  for (const Load& l : kLoads)
+    if (!load.run(l)) return failstart(g, fatal, load.message());
+
+  rt.HandleImage(a.playersprite, 0, 24);
+  for (platform::Image img : {a.playersprite, a.itemsprite, a.bricks, a.hdigblock, a.vdigblock,
+                              a.doors, a.xdoor, a.enemiesprite, a.statusprite, a.arrow, a.mappy,
+                              a.mappy2})
+    rt.MaskImage(img, 255, 0, 255);
+  pakclean(g);
+
+  rt.Color(0, 0, 255);
+  rt.FreeImage(a.logo);
+  a.logo = 0;
+  rt.ChangeDir(g.shell.apppath);
+  readkeyfile(g);
+
+  rt.SetBuffer(rt.ImageBuffer(a.bufferimg));
+  g.game.state = kStateMainMenu;
+  return true;
+}
+
+int runprogram(Game& g, std::string& fatal) {
+  try {
+    if (!startup(g, fatal)) return 1;
+    runstates(g);
+  } catch (const platform::EndProgram& end) {
+    // End, a closed window or the end of a headless run: the program stops here, cleanly.
+    g.endreason = end.reason;
+  }
+  return 0;
+}
+
+}  // namespace shell
