@@ -1,0 +1,66 @@
+#include "support/testgame.h"
+
+#include <cctype>
+#include <fstream>
+#include <stdexcept>
+#include <stdlib.h>
+
+namespace testing_support {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "sandkeep-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+void copyGameFolder(const fs::path& dest) {
+  const fs::path src = SANDKEEP_GAME_DIR;
+  if (!fs::exists(src / "DATA.BIN")) throw std::runtime_error("the game folder is not built");
+  for (const auto& entry : fs::directory_iterator(src)) {
+    const std::string name = entry.path().filename().string();
+    // Settings, progress and user levels belong to whoever played in the build folder.
+    if (name == "prefs.ini" || name == "dkeys.cfg" || name == "Played.Bin" ||
+        name == "PlayerLevels")
+      continue;
+    fs::copy(entry.path(), dest / name, fs::copy_options::recursive);
+  }
+}
+
+void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+HeadlessGame::HeadlessGame(const std::string& folder, platform::HeadlessOptions options) {
+  auto b = std::make_unique<platform::HeadlessBackend>(std::move(options));
+  backend = b.get();
+  runtime = std::make_unique<platform::Runtime>(std::move(b), folder);
+  game = std::make_unique<shell::Game>(*runtime);
+}
+
+std::vector<std::string> filesStartingWith(const fs::path& folder, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() < prefix.size()) continue;
+    bool match = true;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+      match = match && std::toupper(static_cast<unsigned char>(name[i])) ==
+                           std::toupper(static_cast<unsigned char>(prefix[i]));
+    if (match) found.push_back(name);
+  }
+  return found;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,49 @@
+// Shared test fixtures: temporary folders, copies of the built game folder, and headless games.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "platform/runtime.h"
+#include "shell/game.h"
+
+namespace testing_support {
+
+// A fresh folder under the system's temporary folder, removed again with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Copies the built game folder (without any settings or progress files) into `dest`.
+void copyGameFolder(const std::filesystem::path& dest);
+
+void writeBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> readBytes(const std::filesystem::path& file);
+
+// A headless runtime and game in `folder`, with the backend kept at hand for inspection.
+struct HeadlessGame {
+  explicit HeadlessGame(const std::string& folder, platform::HeadlessOptions options = {});
+  platform::HeadlessBackend* backend;  // owned by runtime
+  std::unique_ptr<platform::Runtime> runtime;
+  std::unique_ptr<shell::Game> game;
+};
+
+// Files in `folder` whose names start with `prefix`, ignoring letter case.
+std::vector<std::string> filesStartingWith(const std::filesystem::path& folder,
+                                           const std::string& prefix);
+
+}  // namespace testing_support
