@@ -307,6 +307,7 @@ void filltables(Game& g) {
 }
 
 bool failstart(Game& g, std::string& fatal, const std::string& message) {
+  data::pakclean(g.rt.files(), g.pak);  // no extracted copy is left behind
   fatal = message;
   g.rt.backend().showError(message);
   return false;
