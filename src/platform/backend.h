@@ -17,6 +17,10 @@ class Backend {
  public:
   virtual ~Backend() = default;
 
+  // Called once when the runtime is made, before the program runs: input that is there from the
+  // start (a movie's frame-0 events) arrives here.
+  virtual void start(InputState& /*input*/) {}
+
   virtual bool gfxModeExists(int width, int height, int depth) = 0;
   virtual void openDisplay(int width, int height, DisplayMode mode) = 0;
   virtual void setTitle(const std::string& title) = 0;

@@ -9,7 +9,9 @@
 namespace platform {
 
 Runtime::Runtime(std::unique_ptr<Backend> backend, const std::string& folder)
-    : backend_(std::move(backend)), files_(folder), startFolder_(folder) {}
+    : backend_(std::move(backend)), files_(folder), startFolder_(folder) {
+  backend_->start(input_);
+}
 
 Runtime::~Runtime() = default;
 

@@ -109,12 +109,15 @@ void HeadlessBackend::applyEvents(InputState& input) {
   }
 }
 
+void HeadlessBackend::start(InputState& input) {
+  // Events at frame 0 are there before the first frame ends.
+  if (started_) return;
+  started_ = true;
+  applyEvents(input);
+}
+
 void HeadlessBackend::endFrame(const Surface& front, InputState& input) {
-  if (!started_) {
-    // Events at frame 0 are there before the first frame ends.
-    started_ = true;
-    applyEvents(input);
-  }
+  start(input);
   while (boundaryMicros(boundary_) <= now_) ++boundary_;
   now_ = boundaryMicros(boundary_);
   ++frames_;
@@ -128,10 +131,7 @@ void HeadlessBackend::present(const Surface& /*front*/) {
 }
 
 void HeadlessBackend::waitUntil(std::int64_t micros, InputState& input) {
-  if (!started_) {
-    started_ = true;
-    applyEvents(input);
-  }
+  start(input);
   now_ = std::max(now_, micros);
 }
 

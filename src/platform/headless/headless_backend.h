@@ -28,6 +28,7 @@ class HeadlessBackend : public Backend {
   explicit HeadlessBackend(HeadlessOptions options);
   ~HeadlessBackend() override;
 
+  void start(InputState& input) override;
   bool gfxModeExists(int width, int height, int depth) override;
   void openDisplay(int width, int height, DisplayMode mode) override;
   void setTitle(const std::string& title) override { title_ = title; }

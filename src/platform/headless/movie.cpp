@@ -58,7 +58,9 @@ std::string unescape(const std::string& s) {
 int movieKeyCode(const std::string& raw) {
   const std::string name = lower(raw);
   int number = 0;
-  if (parseInt(name, number)) return (number > 0 && number < key::kCount) ? number : 0;
+  // A single digit names the digit key; longer numbers are scancodes.
+  if (name.size() > 1 && parseInt(name, number))
+    return (number > 0 && number < key::kCount) ? number : 0;
   for (const KeyName& k : kNames)
     if (name == k.name) return k.code;
   if (name.size() == 1) {
