@@ -94,6 +94,7 @@ TEST_F(StartupTest, LoadingBarHasFortyEightStepsInTheirShades) {
 }
 
 struct PrefsCase {
+  const char* name;
   std::vector<std::uint8_t> file;  // empty vector: no file at all
   bool exists;
   platform::DisplayMode display;
@@ -119,12 +120,14 @@ TEST_P(PrefsTest, ScreenModeComesFromThePreferencesByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, PrefsTest,
-    ::testing::Values(PrefsCase{{}, false, platform::DisplayMode::FullScreen, "FULL", 0},
-                      PrefsCase{{0}, true, platform::DisplayMode::FullScreen, "FULL", 0},
-                      PrefsCase{{1}, true, platform::DisplayMode::Window, "WINDOWED", 1},
-                      PrefsCase{{2}, true, platform::DisplayMode::ScaledWindow, "STRETCHED", 2},
-                      PrefsCase{{7}, true, platform::DisplayMode::FullScreen, "FULL", 0},
-                      PrefsCase{{}, true, platform::DisplayMode::FullScreen, "FULL", 0}));
+    ::testing::Values(
+        PrefsCase{"NoFile", {}, false, platform::DisplayMode::FullScreen, "FULL", 0},
+        PrefsCase{"Full", {0}, true, platform::DisplayMode::FullScreen, "FULL", 0},
+        PrefsCase{"Window", {1}, true, platform::DisplayMode::Window, "WINDOWED", 1},
+        PrefsCase{"Scaled", {2}, true, platform::DisplayMode::ScaledWindow, "STRETCHED", 2},
+        PrefsCase{"UnknownByte", {7}, true, platform::DisplayMode::FullScreen, "FULL", 0},
+        PrefsCase{"EmptyFile", {}, true, platform::DisplayMode::FullScreen, "FULL", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartupTest, WindowedModesFlipAtEveryLoadingStep) {
   testing_support::writeBytes(dir / "prefs.ini", {1});
@@ -145,6 +148,7 @@ TEST_F(StartupTest, FullScreenWithoutAnEightHundredBySixHundredModeOpensAWindow)
 }
 
 struct KeyFileCase {
+  const char* label;
   const char* name;  // file name on disk, or "" for none
   std::vector<std::uint8_t> bytes;
   std::array<int, 5> expected;  // right, left, up, down, action
@@ -164,11 +168,13 @@ TEST_P(KeyFileTest, BindingsComeFromTheKeyFileWhenItIsWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, KeyFileTest,
-    ::testing::Values(KeyFileCase{"", {}, {205, 203, 200, 208, 57}},
-                      KeyFileCase{"dkeys.cfg", {32, 30}, {205, 203, 200, 208, 57}},
-                      KeyFileCase{"dkeys.cfg", {32, 30, 17, 31, 28}, {32, 30, 17, 31, 28}},
-                      KeyFileCase{"DKeys.CFG", {32, 30, 17, 31, 28}, {32, 30, 17, 31, 28}},
-                      KeyFileCase{"dkeys.cfg", {32, 30, 17, 31, 28, 99}, {32, 30, 17, 31, 28}}));
+    ::testing::Values(
+        KeyFileCase{"NoFile", "", {}, {205, 203, 200, 208, 57}},
+        KeyFileCase{"Short", "dkeys.cfg", {32, 30}, {205, 203, 200, 208, 57}},
+        KeyFileCase{"Whole", "dkeys.cfg", {32, 30, 17, 31, 28}, {32, 30, 17, 31, 28}},
+        KeyFileCase{"OtherCase", "DKeys.CFG", {32, 30, 17, 31, 28}, {32, 30, 17, 31, 28}},
+        KeyFileCase{"Longer", "dkeys.cfg", {32, 30, 17, 31, 28, 99}, {32, 30, 17, 31, 28}}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(StartupTest, ProgressFileFillsTheEntriesItHolds) {
   struct Case {

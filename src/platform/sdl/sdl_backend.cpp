@@ -1,0 +1,368 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "platform/sdl/frame_pacer.h"
+#include "platform/sdl/keymap.h"
+#include "platform/sdl/mixer_audio.h"
+
+namespace platform {
+
+namespace {
+
+// A stick must be pushed this far (of 32767) before it counts as a direction.
+constexpr int kStickDeadZone = 12000;
+
+int stickDirection(int value) {
+  return value < -kStickDeadZone ? -1 : value > kStickDeadZone;
+}
+
+// SDL numbers the middle button 2 and the right one 3; the game has right 2 and middle 3.
+int gameButton(int sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend() {
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+      throw RuntimeError(std::string("SDL cannot start: ") + SDL_GetError());
+    }
+    counterStart_ = SDL_GetPerformanceCounter();
+    counterHz_ = SDL_GetPerformanceFrequency();
+  }
+
+  ~SdlBackend() override {
+    audio_.reset();  // the mixer closes before SDL goes
+    closeController();
+    closeDisplay();
+    SDL_Quit();
+  }
+
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  bool gfxModeExists(int width, int height, int depth) override {
+    if (depth > 0 && depth != 16 && depth != 24 && depth != 32) return false;
+    if (!startVideo()) return false;
+    // The picture is always shown scaled on the desktop: any display at least that large will do.
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < displays; ++i) {
+      SDL_DisplayMode mode;
+      if (SDL_GetDesktopDisplayMode(i, &mode) == 0 && mode.w >= width && mode.h >= height) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void openDisplay(int width, int height, DisplayMode mode) override {
+    if (!startVideo()) throw RuntimeError(std::string("no display: ") + SDL_GetError());
+    closeDisplay();
+    width_ = width;
+    height_ = height;
+
+    Uint32 flags = 0;
+    int windowW = width, windowH = height;
+    if (mode == DisplayMode::FullScreen) {
+      flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+      // Made as large as the desktop from the start: without a window manager to grow it, a
+      // full-screen window would otherwise stay at the picture's size.
+      SDL_DisplayMode desktop;
+      if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        windowW = desktop.w;
+        windowH = desktop.h;
+      }
+    }
+    if (mode == DisplayMode::ScaledWindow) flags = SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               windowW, windowH, flags);
+    if (window_ == nullptr) {
+      throw RuntimeError(std::string("cannot open a window: ") + SDL_GetError());
+    }
+
+    // Vsync helps only where the monitor runs at the game's own rate; anywhere else it would
+    // set the game's speed, so there the pacer alone keeps time.
+    SDL_DisplayMode current;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    const bool vsync = display >= 0 && SDL_GetCurrentDisplayMode(display, &current) == 0 &&
+                       current.refresh_rate == FramePacer::kFramesPerSecond;
+    renderer_ = SDL_CreateRenderer(
+        window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+      throw RuntimeError(std::string("cannot draw in the window: ") + SDL_GetError());
+    }
+    // Scaled to fit and kept in proportion, with the mouse reported in picture pixels.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    makeTexture(width, height);
+
+    SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
+    SDL_StartTextInput();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) openController();
+    pacer_.restart(nowMicros());
+  }
+
+  void setTitle(const std::string& title) override {
+    title_ = title;
+    if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+  }
+
+  void endFrame(const Surface& front, InputState& input) override {
+    present(front);
+    sleepUntil(pacer_.endFrame(nowMicros()));
+    pollEvents(input);
+  }
+
+  void present(const Surface& front) override {
+    if (renderer_ == nullptr || front.w <= 0 || front.h <= 0) return;
+    if (front.w != textureW_ || front.h != textureH_) makeTexture(front.w, front.h);
+    SDL_UpdateTexture(texture_, nullptr, front.px.data(), front.w * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars beside a scaled picture
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  std::int64_t nowMicros() override {
+    // Split so that the multiplication cannot overflow however long the game runs.
+    const Uint64 ticks = SDL_GetPerformanceCounter() - counterStart_;
+    return static_cast<std::int64_t>(ticks / counterHz_ * 1000000 +
+                                     ticks % counterHz_ * 1000000 / counterHz_);
+  }
+
+  void waitUntil(std::int64_t micros, InputState& input) override {
+    for (;;) {
+      pollEvents(input);  // a window that stops taking events is taken for a hung program
+      const std::int64_t now = nowMicros();
+      if (now >= micros) return;
+      sleepUntil(std::min(micros, now + 10000));
+    }
+  }
+
+  void moveMouse(int x, int y, InputState& input) override {
+    if (renderer_ != nullptr) {
+      // Aim at the middle of the picture pixel, so that the motion the warp reports converts
+      // back to this very pixel.
+      int wx = 0, wy = 0;
+      SDL_RenderLogicalToWindow(renderer_, x + 0.5f, y + 0.5f, &wx, &wy);
+      SDL_WarpMouseInWindow(window_, wx, wy);
+    }
+    input.mouseMove(x, y);
+  }
+
+  Audio& audio() override {
+    if (!audio_) {
+      std::string why;
+      audio_ = makeMixerAudio(why);
+      if (!audio_) {
+        std::fprintf(stderr, "No sound device (%s); the game plays silently.\n", why.c_str());
+        audio_ = makeVirtualAudio();
+      }
+    }
+    return *audio_;
+  }
+
+  void showError(const std::string& message) override {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (startVideo()) {
+      const char* title = title_.empty() ? "Error" : title_.c_str();
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, message.c_str(), window_);
+    }
+  }
+
+ private:
+  bool startVideo() {
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  }
+
+  void makeTexture(int w, int h) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture_ == nullptr) {
+      throw RuntimeError(std::string("cannot make the screen picture: ") + SDL_GetError());
+    }
+    // The game's pixels carry no alpha; the top byte is zero and must not make them see-through.
+    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
+    textureW_ = w;
+    textureH_ = h;
+  }
+
+  void closeDisplay() {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    textureW_ = textureH_ = 0;
+  }
+
+  // The first game controller, or the first plain joystick when none has a controller mapping.
+  void openController() {
+    closeController();
+    const int count = SDL_NumJoysticks();
+    for (int i = 0; i < count && pad_ == nullptr; ++i) {
+      if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
+    }
+    if (pad_ != nullptr) {
+      deviceId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_));
+      return;
+    }
+    for (int i = 0; i < count && stick_ == nullptr; ++i) stick_ = SDL_JoystickOpen(i);
+    if (stick_ != nullptr) deviceId_ = SDL_JoystickInstanceID(stick_);
+  }
+
+  void closeController() {
+    if (pad_ != nullptr) SDL_GameControllerClose(pad_);
+    if (stick_ != nullptr) SDL_JoystickClose(stick_);
+    pad_ = nullptr;
+    stick_ = nullptr;
+    deviceId_ = -1;
+  }
+
+  bool deviceOpen() const { return pad_ != nullptr || stick_ != nullptr; }
+
+  // The d-pad or hat wins over the stick; either gives -1, 0 or 1 on each axis.
+  void readJoystick(InputState& input) {
+    int x = 0, y = 0;
+    if (pad_ != nullptr) {
+      x = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) -
+          SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+      y = SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_DOWN) -
+          SDL_GameControllerGetButton(pad_, SDL_CONTROLLER_BUTTON_DPAD_UP);
+      if (x == 0) x = stickDirection(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTX));
+      if (y == 0) y = stickDirection(SDL_GameControllerGetAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY));
+    } else if (stick_ != nullptr) {
+      if (SDL_JoystickNumHats(stick_) > 0) {
+        const Uint8 hat = SDL_JoystickGetHat(stick_, 0);
+        x = ((hat & SDL_HAT_RIGHT) != 0) - ((hat & SDL_HAT_LEFT) != 0);
+        y = ((hat & SDL_HAT_DOWN) != 0) - ((hat & SDL_HAT_UP) != 0);
+      }
+      if (SDL_JoystickNumAxes(stick_) >= 2) {
+        if (x == 0) x = stickDirection(SDL_JoystickGetAxis(stick_, 0));
+        if (y == 0) y = stickDirection(SDL_JoystickGetAxis(stick_, 1));
+      }
+    }
+    input.joyAxis(x, y);
+  }
+
+  void mouseAt(int x, int y, InputState& input) const {
+    input.mouseMove(std::clamp(x, 0, std::max(width_ - 1, 0)),
+                    std::clamp(y, 0, std::max(height_ - 1, 0)));
+  }
+
+  void pollEvents(InputState& input) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      switch (e.type) {
+        case SDL_QUIT:
+          throw EndProgram{"window closed"};
+        case SDL_WINDOWEVENT:
+          // Keys let go while another window has the focus would otherwise stay down.
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+          break;
+        case SDL_KEYDOWN: {
+          const int code = e.key.keysym.scancode;
+          if (e.key.repeat == 0) input.keyDown(setOneScancode(code));
+          // Held keys repeat their characters, as typing expects.
+          if (const int c = keyCharacter(code)) input.character(c);
+          break;
+        }
+        case SDL_KEYUP:
+          input.keyUp(setOneScancode(e.key.keysym.scancode));
+          break;
+        case SDL_TEXTINPUT:
+          forEachLatin1(e.text.text, [&input](int c) { input.character(c); });
+          break;
+        case SDL_MOUSEMOTION:
+          mouseAt(e.motion.x, e.motion.y, input);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          mouseAt(e.button.x, e.button.y, input);
+          if (const int b = gameButton(e.button.button)) input.mouseDown(b);
+          break;
+        case SDL_MOUSEBUTTONUP:
+          mouseAt(e.button.x, e.button.y, input);
+          if (const int b = gameButton(e.button.button)) input.mouseUp(b);
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_JOYDEVICEADDED:
+          if (!deviceOpen()) openController();
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (deviceOpen() && e.cdevice.which == deviceId_) openController();
+          break;
+        case SDL_JOYDEVICEREMOVED:
+          if (deviceOpen() && e.jdevice.which == deviceId_) openController();
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+          if (pad_ != nullptr && e.cbutton.which == deviceId_)
+            input.joyButtonDown(e.cbutton.button + 1);
+          break;
+        case SDL_JOYBUTTONDOWN:
+          // A controller reports through its joystick too; only plain joysticks are read here.
+          if (stick_ != nullptr && e.jbutton.which == deviceId_)
+            input.joyButtonDown(e.jbutton.button + 1);
+          break;
+        default:
+          break;
+      }
+    }
+    readJoystick(input);
+  }
+
+  // Sleeps most of the way in whole milliseconds, then yields for the last stretch: sleeping
+  // overshoots, and a millisecond late is a sixteenth of a frame.
+  void sleepUntil(std::int64_t micros) {
+    for (;;) {
+      const std::int64_t left = micros - nowMicros();
+      if (left <= 0) return;
+      if (left >= 1500) {
+        SDL_Delay(static_cast<Uint32>((left - 500) / 1000));
+      } else {
+        std::this_thread::yield();
+      }
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0;
+  int textureH_ = 0;
+  int width_ = 0;
+  int height_ = 0;
+  std::string title_;
+  SDL_GameController* pad_ = nullptr;
+  SDL_Joystick* stick_ = nullptr;
+  SDL_JoystickID deviceId_ = -1;
+  Uint64 counterStart_ = 0;
+  Uint64 counterHz_ = 1;
+  FramePacer pacer_;
+  std::unique_ptr<Audio> audio_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend() {
+  return std::make_unique<SdlBackend>();
+}
+
+}  // namespace platform
