@@ -36,7 +36,7 @@ class FileSystem {
   bool changeDir(const std::string& gamePath);
   bool createDir(const std::string& gamePath);
   Dir readDir(const std::string& gamePath);  // 0 when it cannot be read
-  std::string nextFile(Dir d);                // "." and ".." first in a subfolder; "" at the end
+  std::string nextFile(Dir d);               // "." and ".." first in a subfolder; "" at the end
   void closeDir(Dir d);
 
   // Whole files.
@@ -57,12 +57,12 @@ class FileSystem {
   bool writeByte(File f, int value);
   int readInt(File f);  // little-endian; missing bytes read as 0
   bool writeInt(File f, int value);
-  std::string readLine(File f);  // up to a line feed; carriage returns dropped
+  std::string readLine(File f);                  // up to a line feed; carriage returns dropped
   bool writeLine(File f, const std::string& s);  // followed by CR LF
   bool eof(File f);
   bool seekFile(File f, std::int64_t pos);
   std::int64_t filePos(File f);
-  int readBytes(File f, std::uint8_t* dst, int count);  // bytes read
+  int readBytes(File f, std::uint8_t* dst, int count);         // bytes read
   int writeBytes(File f, const std::uint8_t* src, int count);  // bytes written
 
   // Tests only: every write fails once this many more bytes have been written.

@@ -56,7 +56,9 @@ int InputState::takeKeyHits(int scancode) {
   return std::exchange(hits_[scancode], 0);
 }
 
-bool InputState::isKeyDown(int scancode) const { return validKey(scancode) && down_[scancode]; }
+bool InputState::isKeyDown(int scancode) const {
+  return validKey(scancode) && down_[scancode];
+}
 
 void InputState::flushKeys() {
   hits_.fill(0);
@@ -79,13 +81,17 @@ bool InputState::isMouseDown(int button) const {
   return validButton(button) && mouseDown_[button];
 }
 
-void InputState::flushMouse() { mouseHits_.fill(0); }
+void InputState::flushMouse() {
+  mouseHits_.fill(0);
+}
 
 int InputState::takeJoyHits(int button) {
   if (button < 1 || button >= static_cast<int>(joyHits_.size())) return 0;
   return std::exchange(joyHits_[button], 0);
 }
 
-void InputState::flushJoy() { joyHits_.fill(0); }
+void InputState::flushJoy() {
+  joyHits_.fill(0);
+}
 
 }  // namespace platform

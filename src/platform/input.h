@@ -25,7 +25,7 @@ class InputState {
   // Reads, as the game's commands need them.
   int takeKeyHits(int scancode);  // hits since the last take; reading consumes them
   bool isKeyDown(int scancode) const;
-  void flushKeys();  // forget key hits and waiting characters
+  void flushKeys();     // forget key hits and waiting characters
   int takeCharacter();  // next waiting character, or 0
   bool hasCharacter() const { return !chars_.empty(); }
   int mouseX() const { return mouseX_; }

@@ -100,3 +100,14 @@ inline constexpr int kCharRight = 30;
 inline constexpr int kCharLeft = 31;
 
 }  // namespace platform::key
+
+namespace platform {
+
+// The character code of a key that types no text of its own (Enter 13, Backspace 8, Esc 27,
+// Delete 4, cursor right 30, cursor left 31, Tab 9), 0 for every other key.
+int controlCharacter(int scancode);
+// The character a key types on a plain US keyboard without shift: its control character, or a
+// lower-case letter, a digit, a space or a sign; 0 when it types nothing.
+int typedCharacter(int scancode);
+
+}  // namespace platform

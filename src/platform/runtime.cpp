@@ -51,7 +51,9 @@ void Runtime::Flip(int /*vwait*/) {
   backend_->endFrame(canvas_.front(), input_);
 }
 
-void Runtime::pump() { backend_->endFrame(canvas_.front(), input_); }
+void Runtime::pump() {
+  backend_->endFrame(canvas_.front(), input_);
+}
 
 // ---- Text entry ----
 
@@ -121,10 +123,18 @@ std::string Runtime::Input(const std::string& prompt) {
 
 // ---- Input ----
 
-int Runtime::KeyHit(int scancode) { return input_.takeKeyHits(scancode); }
-bool Runtime::KeyDown(int scancode) { return input_.isKeyDown(scancode); }
-void Runtime::FlushKeys() { input_.flushKeys(); }
-int Runtime::GetKey() { return input_.takeCharacter(); }
+int Runtime::KeyHit(int scancode) {
+  return input_.takeKeyHits(scancode);
+}
+bool Runtime::KeyDown(int scancode) {
+  return input_.isKeyDown(scancode);
+}
+void Runtime::FlushKeys() {
+  input_.flushKeys();
+}
+int Runtime::GetKey() {
+  return input_.takeCharacter();
+}
 
 int Runtime::WaitKey() {
   // Frame by frame, so a headless run advances its clock and reads its movie while it waits.
@@ -132,15 +142,33 @@ int Runtime::WaitKey() {
   return input_.takeCharacter();
 }
 
-int Runtime::MouseX() { return input_.mouseX(); }
-int Runtime::MouseY() { return input_.mouseY(); }
-int Runtime::MouseHit(int button) { return input_.takeMouseHits(button); }
-bool Runtime::MouseDown(int button) { return input_.isMouseDown(button); }
-void Runtime::MoveMouse(int x, int y) { backend_->moveMouse(x, y, input_); }
-void Runtime::FlushMouse() { input_.flushMouse(); }
-int Runtime::JoyXDir(int port) { return port == 0 ? input_.joyXDir() : 0; }
-int Runtime::JoyYDir(int port) { return port == 0 ? input_.joyYDir() : 0; }
-int Runtime::JoyHit(int button, int port) { return port == 0 ? input_.takeJoyHits(button) : 0; }
+int Runtime::MouseX() {
+  return input_.mouseX();
+}
+int Runtime::MouseY() {
+  return input_.mouseY();
+}
+int Runtime::MouseHit(int button) {
+  return input_.takeMouseHits(button);
+}
+bool Runtime::MouseDown(int button) {
+  return input_.isMouseDown(button);
+}
+void Runtime::MoveMouse(int x, int y) {
+  backend_->moveMouse(x, y, input_);
+}
+void Runtime::FlushMouse() {
+  input_.flushMouse();
+}
+int Runtime::JoyXDir(int port) {
+  return port == 0 ? input_.joyXDir() : 0;
+}
+int Runtime::JoyYDir(int port) {
+  return port == 0 ? input_.joyYDir() : 0;
+}
+int Runtime::JoyHit(int button, int port) {
+  return port == 0 ? input_.takeJoyHits(button) : 0;
+}
 void Runtime::EnableDirectInput(int /*enable*/) {
   // Input always arrives as the backend's ordinary events; there is no second input layer.
 }
@@ -181,7 +209,9 @@ void Runtime::Delay(int millis) {
     backend_->waitUntil(backend_->nowMicros() + static_cast<std::int64_t>(millis) * 1000, input_);
 }
 
-int Runtime::Millisecs() { return static_cast<int>(backend_->nowMicros() / 1000); }
+int Runtime::Millisecs() {
+  return static_cast<int>(backend_->nowMicros() / 1000);
+}
 
 // ---- Numbers ----
 
@@ -200,7 +230,9 @@ void Runtime::SeedRnd(std::uint32_t seed) {
   if (rndState_ == 0) rndState_ = 1;
 }
 
-void Runtime::End() { throw EndProgram{"End"}; }
+void Runtime::End() {
+  throw EndProgram{"End"};
+}
 
 bool Runtime::readFileBytes(const std::string& path, std::vector<std::uint8_t>& out) {
   return files_.readAll(path, out);

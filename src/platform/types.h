@@ -37,7 +37,8 @@ inline constexpr std::uint32_t rgb(int r, int g, int b) {
          static_cast<std::uint32_t>(b & 255);
 }
 
-// A drawing target: the front buffer (the picture on show), the back buffer, or a frame of an image.
+// A drawing target: the front buffer (the picture on show), the back buffer, or a frame of an
+// image.
 struct Buffer {
   static constexpr int kFront = -1;
   static constexpr int kBack = -2;

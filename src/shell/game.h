@@ -35,8 +35,8 @@ struct Assets {
                   sndpick = 0, sndfall = 0, snditem = 0, sndknife = 0, sndboome = 0, sndscoop = 0,
                   sndhammer = 0, sndladder = 0, sndfloor = 0, sndcreatewall = 0,
                   sndclosecoffine = 0, sndkilled = 0, sndkillenemy = 0, sndponyjump = 0,
-                  sndcreatepony = 0, snddoor = 0, sndpushstone = 0, sndrollstop = 0,
-                  sndallgold = 0, sndexiting = 0;
+                  sndcreatepony = 0, snddoor = 0, sndpushstone = 0, sndrollstop = 0, sndallgold = 0,
+                  sndexiting = 0;
   platform::Font fntsmall = 0;
 };
 
@@ -106,7 +106,7 @@ struct Game {
   Tables tables;
   Look look;
   FileList files;
-  std::array<int, 71> played{};  // played(n) non-zero once shipped level n is completed
+  std::array<int, 71> played{};             // played(n) non-zero once shipped level n is completed
   std::vector<std::array<int, 5001>> demo;  // replay actions, dimensioned at start-up
 
   data::players player{};

@@ -105,13 +105,33 @@ constexpr const char* kTut[12] = {
 constexpr int kPlayerJumpX[18] = {0, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3};
 constexpr int kPlayerJump[18] = {0, 0, 0, -12, -12, -6, -6, -6, -3, 0, 0, 0, 3, 6, 6, 6, 12, 12};
 constexpr int kBounce[18] = {-12, -6, -3, -3, 0, 0, 3, 3, 6, 12, -12, -3, 0, 3, 12, -6, 0, 6};
-constexpr const char* kItemName[27] = {
-    "",           "Unbreakable tile", "Breakable tile", "Normal ladder", "Knife",
-    "Boomerang",  "Drill",            "Hammer",         "Pickaxe",       "Scoop",
-    "Ruzo",       "Trap wall",        "Trap floor",     "Trap stone",    "Trap ladder",
-    "Door1 R to L", "Door1 L to R",   "Door2 R to L",   "Door2 L to R",  "Stupid mummy",
-    "Smart mummy", "Rolling mummy",   "Jumping mummy",  "Player",        "Exit door",
-    "Decoration1", "Decoration2"};
+constexpr const char* kItemName[27] = {"",
+                                       "Unbreakable tile",
+                                       "Breakable tile",
+                                       "Normal ladder",
+                                       "Knife",
+                                       "Boomerang",
+                                       "Drill",
+                                       "Hammer",
+                                       "Pickaxe",
+                                       "Scoop",
+                                       "Ruzo",
+                                       "Trap wall",
+                                       "Trap floor",
+                                       "Trap stone",
+                                       "Trap ladder",
+                                       "Door1 R to L",
+                                       "Door1 L to R",
+                                       "Door2 R to L",
+                                       "Door2 L to R",
+                                       "Stupid mummy",
+                                       "Smart mummy",
+                                       "Rolling mummy",
+                                       "Jumping mummy",
+                                       "Player",
+                                       "Exit door",
+                                       "Decoration1",
+                                       "Decoration2"};
 constexpr int kCursorW[26] = {24, 24, 48, 48, 48, 48, 48, 48, 48, 48, 24, 96, 48,
                               48, 24, 24, 24, 24, 48, 48, 48, 48, 48, 96, 96, 96};
 constexpr int kCursorH[26] = {24, 24, 24, 48, 48, 48, 48, 48, 48, 48, 48, 24, 48,
@@ -336,8 +356,10 @@ bool startup(Game& g, std::string& fatal) {
   if (!data::pakinit(rt.files(), g.pak, "DATA.BIN", buildconfig::kPakWordKey, "TMP",
                      buildconfig::kPakPositionKey))
     return failstart(g, fatal,
-                     std::string(kTitle) + " cannot start: its data archive DATA.BIN (or Data.bin) "
-                                           "is missing or unreadable in " + rt.CurrentDir() + ".");
+                     std::string(kTitle) +
+                         " cannot start: its data archive DATA.BIN (or Data.bin) "
+                         "is missing or unreadable in " +
+                         rt.CurrentDir() + ".");
 
   setdefaults(g);
   g.player = {};
@@ -351,8 +373,10 @@ bool startup(Game& g, std::string& fatal) {
   a.bufferimg = rt.CreateImage(800, 600);
   a.fntsmall = rt.LoadFont("system", 14, true);
   if (a.fntsmall == 0)
-    return failstart(g, fatal, std::string(kTitle) + " cannot start: the font \"system\" "
-                                                     "(DejaVuSans-Bold.ttf) is missing.");
+    return failstart(g, fatal,
+                     std::string(kTitle) +
+                         " cannot start: the font \"system\" "
+                         "(DejaVuSans-Bold.ttf) is missing.");
   rt.SetFont(a.fntsmall);
 
   g.shell.apppath = rt.CurrentDir();
@@ -360,7 +384,8 @@ bool startup(Game& g, std::string& fatal) {
   if (rt.FileType(g.shell.filepath) != 2) rt.CreateDir(g.shell.filepath);
 
   Loader load(g);
-  if (!load.strip(a.fsfont, "fsfont.bmp", 8, 8, 95) || !load.picture(a.fspointer, "fspointer.png") ||
+  if (!load.strip(a.fsfont, "fsfont.bmp", 8, 8, 95) ||
+      !load.picture(a.fspointer, "fspointer.png") ||
       !load.strip(a.fsarrows, "fsarrows.png", 16, 16, 2))
     return failstart(g, fatal, load.message());
   rt.MaskImage(a.fsfont, 255, 0, 255);
@@ -388,9 +413,9 @@ bool startup(Game& g, std::string& fatal) {
     if (!load.run(l)) return failstart(g, fatal, load.message());
 
   rt.HandleImage(a.playersprite, 0, 24);
-  for (platform::Image img : {a.playersprite, a.itemsprite, a.bricks, a.hdigblock, a.vdigblock,
-                              a.doors, a.xdoor, a.enemiesprite, a.statusprite, a.arrow, a.mappy,
-                              a.mappy2})
+  for (platform::Image img :
+       {a.playersprite, a.itemsprite, a.bricks, a.hdigblock, a.vdigblock, a.doors, a.xdoor,
+        a.enemiesprite, a.statusprite, a.arrow, a.mappy, a.mappy2})
     rt.MaskImage(img, 255, 0, 255);
   pakclean(g);
 

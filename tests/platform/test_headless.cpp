@@ -39,14 +39,14 @@ TEST(Movie, KeyNamesAndNumbers) {
     const char* name;
     int code;
   };
-  for (const Case& c : {Case{"esc", 1}, Case{"enter", 28}, Case{"kpenter", 156}, Case{"space", 57},
-                        Case{"left", 203}, Case{"right", 205}, Case{"up", 200}, Case{"down", 208},
-                        Case{"f1", 59}, Case{"F10", 68}, Case{"a", 30}, Case{"q", 16},
-                        Case{"z", 44}, Case{"m", 50}, Case{"1", 2}, Case{"9", 10}, Case{"0", 11},
-                        Case{"minus", 12}, Case{"equals", 13}, Case{"kpminus", 74},
-                        Case{"kpplus", 78}, Case{"backspace", 14}, Case{"delete", 211},
-                        Case{"57", 57}, Case{"f11", 87}, Case{"nosuchkey", 0}, Case{"300", 0},
-                        Case{"f13", 0}})
+  for (const Case& c :
+       {Case{"esc", 1},     Case{"enter", 28},     Case{"kpenter", 156}, Case{"space", 57},
+        Case{"left", 203},  Case{"right", 205},    Case{"up", 200},      Case{"down", 208},
+        Case{"f1", 59},     Case{"F10", 68},       Case{"a", 30},        Case{"q", 16},
+        Case{"z", 44},      Case{"m", 50},         Case{"1", 2},         Case{"9", 10},
+        Case{"0", 11},      Case{"minus", 12},     Case{"equals", 13},   Case{"kpminus", 74},
+        Case{"kpplus", 78}, Case{"backspace", 14}, Case{"delete", 211},  Case{"57", 57},
+        Case{"f11", 87},    Case{"nosuchkey", 0},  Case{"300", 0},       Case{"f13", 0}})
     EXPECT_EQ(platform::movieKeyCode(c.name), c.code) << c.name;
 }
 
@@ -165,8 +165,9 @@ TEST(HeadlessInput, MouseMovesAndButtons) {
 }
 
 TEST(HeadlessInput, WaitKeyWaitsFrameByFrameForCharacters) {
-  Rig r("3 type ab\n5 hit delete\n6 hit right\n7 hit left\n8 hit enter\n9 hit backspace\n"
-        "10 hit esc\n11 hit q\n");
+  Rig r(
+      "3 type ab\n5 hit delete\n6 hit right\n7 hit left\n8 hit enter\n9 hit backspace\n"
+      "10 hit esc\n11 hit q\n");
   EXPECT_EQ(r.rt->WaitKey(), 'a');
   EXPECT_EQ(r.backend->frames(), 3);
   EXPECT_EQ(r.rt->WaitKey(), 'b');

@@ -89,8 +89,8 @@ TEST(Sim, EscOnTheTitleScreenEndsTheProgramCleanly) {
 TEST(Sim, TheSameMovieGivesTheSameFramesByteForByte) {
   TempDir game, first, second;
   testing_support::copyGameFolder(game.path());
-  const std::vector<std::string> base = {"run", "--dir", game.str(), "--frames", "40",
-                                         "--dump-at", "1,2,39"};
+  const std::vector<std::string> base = {"run", "--dir",     game.str(), "--frames",
+                                         "40",  "--dump-at", "1,2,39"};
   auto withDir = [&](const TempDir& d) {
     auto a = base;
     a.insert(a.end(), {"--dump-dir", d.str()});
@@ -120,10 +120,10 @@ TEST(Sim, BadArgumentsAndMoviesAreRefused) {
   struct Case {
     std::vector<std::string> args;
   };
-  for (const Case& c : {Case{{"run", "--frames", "0"}}, Case{{"run", "--frames"}},
-                        Case{{"run", "--dump-at", "1,x"}}, Case{{"run", "--movie", movie.string()}},
-                        Case{{"run", "--movie", (d / "missing").string()}}, Case{{"fly"}},
-                        Case{{}}}) {
+  for (const Case& c :
+       {Case{{"run", "--frames", "0"}}, Case{{"run", "--frames"}},
+        Case{{"run", "--dump-at", "1,x"}}, Case{{"run", "--movie", movie.string()}},
+        Case{{"run", "--movie", (d / "missing").string()}}, Case{{"fly"}}, Case{{}}}) {
     const SimResult r = runSim(c.args);
     EXPECT_EQ(r.code, 2) << r.err;
     EXPECT_FALSE(r.err.empty());

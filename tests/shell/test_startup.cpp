@@ -43,8 +43,8 @@ TEST_F(StartupTest, FreshFolderEndsInTheMainMenuStateWithEveryFileCleanedUp) {
   EXPECT_EQ(hg->backend->title(), "Sandkeep Ruzo");
   // The logo is freed; everything the game draws with later is loaded.
   EXPECT_EQ(g.assets.logo, 0);
-  for (platform::Image img : {g.assets.playersprite, g.assets.title, g.assets.fselect,
-                              g.assets.tip, g.assets.buttons, g.assets.esc_quit})
+  for (platform::Image img : {g.assets.playersprite, g.assets.title, g.assets.fselect, g.assets.tip,
+                              g.assets.buttons, g.assets.esc_quit})
     EXPECT_NE(g.rt.canvas().image(img), nullptr);
   EXPECT_NE(g.assets.sndexiting, 0);
   EXPECT_EQ(g.rt.ImageWidth(g.assets.tip), 768);
@@ -224,18 +224,18 @@ TEST_F(StartupTest, FileSelectorPanelIsBuiltAsDrawn) {
   };
   const std::uint32_t white = platform::rgb(255, 255, 255), black = 0,
                       grey = platform::rgb(150, 150, 150), dark = platform::rgb(100, 100, 100);
-  for (const Pixel& px : {Pixel{0, 0, white}, Pixel{287, 0, white}, Pixel{0, 247, white},
-                          Pixel{287, 1, dark}, Pixel{287, 247, dark}, Pixel{1, 247, dark},
-                          Pixel{3, 3, grey},
-                          Pixel{6, 6, white},    // title frame outline
-                          Pixel{7, 7, black},    // title frame field
-                          Pixel{279, 23, black}, Pixel{281, 25, white},
-                          Pixel{8, 32, white},   // first drive button's lit edge
-                          Pixel{23, 47, dark},   // its shaded corner
+  for (const Pixel& px : {Pixel{0, 0, white},     Pixel{287, 0, white},
+                          Pixel{0, 247, white},   Pixel{287, 1, dark},
+                          Pixel{287, 247, dark},  Pixel{1, 247, dark},
+                          Pixel{3, 3, grey},      Pixel{6, 6, white},  // title frame outline
+                          Pixel{7, 7, black},                          // title frame field
+                          Pixel{279, 23, black},  Pixel{281, 25, white},
+                          Pixel{8, 32, white},     // first drive button's lit edge
+                          Pixel{23, 47, dark},     // its shaded corner
                           Pixel{100, 130, black},  // file list field
                           Pixel{264, 100, white}, Pixel{279, 100, white},
-                          Pixel{216, 208, white}, Pixel{279, 223, dark}, Pixel{279, 239, dark},
-                          Pixel{218, 226, grey}})
+                          Pixel{216, 208, white}, Pixel{279, 223, dark},
+                          Pixel{279, 239, dark},  Pixel{218, 226, grey}})
     EXPECT_EQ(p.at(px.x, px.y), px.colour) << px.x << "," << px.y;
   // Drive letters and the button captions are drawn in the 8 x 8 font: something other than
   // the button face shows inside the letter cells.

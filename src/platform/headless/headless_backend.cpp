@@ -12,44 +12,8 @@ namespace platform {
 namespace {
 
 // Frame boundaries sit at exact 60 Hz instants; rounding each one down never lets them drift.
-std::int64_t boundaryMicros(std::int64_t index) { return index * 1000000 / 60; }
-
-// The character a real keyboard types with the key, so WaitKey and Input see scripted presses.
-int characterOf(int scancode) {
-  switch (scancode) {
-    case key::kEnter:
-    case key::kKpEnter:
-      return key::kCharEnter;
-    case key::kBackspace:
-      return key::kCharBackspace;
-    case key::kEsc:
-      return key::kCharEsc;
-    case key::kDelete:
-      return key::kCharDelete;
-    case key::kLeft:
-      return key::kCharLeft;
-    case key::kRight:
-      return key::kCharRight;
-    case key::kSpace:
-      return ' ';
-    case key::kMinus:
-      return '-';
-    case key::kEquals:
-      return '=';
-    case key::kTab:
-      return '\t';
-    default:
-      break;
-  }
-  if (scancode >= key::k1 && scancode <= key::k1 + 8) return '1' + (scancode - key::k1);
-  if (scancode == key::k0) return '0';
-  static constexpr const char* kRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-  static constexpr int kStarts[] = {key::kQ, key::kA, key::kZ};
-  for (int r = 0; r < 3; ++r) {
-    const int len = static_cast<int>(std::char_traits<char>::length(kRows[r]));
-    if (scancode >= kStarts[r] && scancode < kStarts[r] + len) return kRows[r][scancode - kStarts[r]];
-  }
-  return 0;
+std::int64_t boundaryMicros(std::int64_t index) {
+  return index * 1000000 / 60;
 }
 
 }  // namespace
@@ -73,8 +37,9 @@ void HeadlessBackend::openDisplay(int /*width*/, int /*height*/, DisplayMode mod
 void HeadlessBackend::schedule(const MovieEvent& e) {
   auto& m = options_.movie;
   // Keep frame order; events for frames already past take effect at the next boundary.
-  auto at = std::upper_bound(m.begin() + static_cast<std::ptrdiff_t>(nextEvent_), m.end(), e,
-                             [](const MovieEvent& a, const MovieEvent& b) { return a.frame < b.frame; });
+  auto at =
+      std::upper_bound(m.begin() + static_cast<std::ptrdiff_t>(nextEvent_), m.end(), e,
+                       [](const MovieEvent& a, const MovieEvent& b) { return a.frame < b.frame; });
   m.insert(at, e);
 }
 
@@ -86,7 +51,7 @@ void HeadlessBackend::applyEvents(InputState& input) {
       case MovieEvent::Kind::KeyDown: {
         const bool wasDown = input.isKeyDown(e.a);
         input.keyDown(e.a);
-        const int c = characterOf(e.a);
+        const int c = typedCharacter(e.a);  // what a keyboard would type with it
         if (c != 0 && !wasDown) input.character(c);
         break;
       }
@@ -135,7 +100,9 @@ void HeadlessBackend::waitUntil(std::int64_t micros, InputState& input) {
   now_ = std::max(now_, micros);
 }
 
-void HeadlessBackend::moveMouse(int x, int y, InputState& input) { input.mouseMove(x, y); }
+void HeadlessBackend::moveMouse(int x, int y, InputState& input) {
+  input.mouseMove(x, y);
+}
 
 void HeadlessBackend::showError(const std::string& message) {
   errors_.push_back(message);

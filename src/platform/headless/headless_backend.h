@@ -17,10 +17,10 @@ namespace platform {
 
 struct HeadlessOptions {
   std::vector<MovieEvent> movie;
-  std::set<std::int64_t> dumpAt;   // frame numbers whose shown picture is written out
-  std::string dumpDir;             // host folder for frame-NNNNNN.png
+  std::set<std::int64_t> dumpAt;           // frame numbers whose shown picture is written out
+  std::string dumpDir;                     // host folder for frame-NNNNNN.png
   std::optional<std::int64_t> frameLimit;  // EndProgram once this many frames have passed
-  bool fullScreenModeExists = true;  // what GfxModeExists(800, 600, 16) reports
+  bool fullScreenModeExists = true;        // what GfxModeExists(800, 600, 16) reports
 };
 
 class HeadlessBackend : public Backend {

@@ -16,17 +16,25 @@ struct KeyName {
 };
 
 constexpr KeyName kNames[] = {
-    {"esc", key::kEsc},          {"enter", key::kEnter},       {"kpenter", key::kKpEnter},
-    {"space", key::kSpace},      {"left", key::kLeft},         {"right", key::kRight},
-    {"up", key::kUp},            {"down", key::kDown},         {"minus", key::kMinus},
-    {"equals", key::kEquals},    {"kpminus", key::kKpMinus},   {"kpplus", key::kKpPlus},
-    {"backspace", key::kBackspace}, {"delete", key::kDelete},  {"tab", key::kTab},
-    {"lshift", key::kLeftShift}, {"rshift", key::kRightShift}, {"lctrl", key::kLeftCtrl},
+    {"esc", key::kEsc},
+    {"enter", key::kEnter},
+    {"kpenter", key::kKpEnter},
+    {"space", key::kSpace},
+    {"left", key::kLeft},
+    {"right", key::kRight},
+    {"up", key::kUp},
+    {"down", key::kDown},
+    {"minus", key::kMinus},
+    {"equals", key::kEquals},
+    {"kpminus", key::kKpMinus},
+    {"kpplus", key::kKpPlus},
+    {"backspace", key::kBackspace},
+    {"delete", key::kDelete},
+    {"tab", key::kTab},
+    {"lshift", key::kLeftShift},
+    {"rshift", key::kRightShift},
+    {"lctrl", key::kLeftCtrl},
 };
-
-// Letters in keyboard order, as the scancodes run along the three letter rows.
-constexpr const char* kLetterRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-constexpr int kLetterRowStart[] = {key::kQ, key::kA, key::kZ};
 
 bool parseInt(const std::string& s, int& v) {
   if (s.empty()) return false;
@@ -63,15 +71,10 @@ int movieKeyCode(const std::string& raw) {
     return (number > 0 && number < key::kCount) ? number : 0;
   for (const KeyName& k : kNames)
     if (name == k.name) return k.code;
-  if (name.size() == 1) {
-    const char c = name[0];
-    if (c >= '1' && c <= '9') return key::k1 + (c - '1');
-    if (c == '0') return key::k0;
-    for (int row = 0; row < 3; ++row) {
-      const std::string letters = kLetterRows[row];
-      const auto at = letters.find(c);
-      if (at != std::string::npos) return kLetterRowStart[row] + static_cast<int>(at);
-    }
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+    // A letter or digit names the key that types it.
+    for (int code = 1; code < key::kCount; ++code)
+      if (typedCharacter(code) == name[0]) return code;
   }
   if (name.size() >= 2 && name[0] == 'f' && parseInt(name.substr(1), number)) {
     if (number >= 1 && number <= 10) return key::kF1 + number - 1;

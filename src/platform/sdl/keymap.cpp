@@ -180,26 +180,6 @@ int setOneScancode(int sdlScancode) {
   return kTable[sdlScancode];
 }
 
-int keyCharacter(int sdlScancode) {
-  switch (sdlScancode) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return key::kCharEnter;
-    case SDL_SCANCODE_BACKSPACE:
-      return key::kCharBackspace;
-    case SDL_SCANCODE_ESCAPE:
-      return key::kCharEsc;
-    case SDL_SCANCODE_DELETE:
-      return key::kCharDelete;
-    case SDL_SCANCODE_RIGHT:
-      return key::kCharRight;
-    case SDL_SCANCODE_LEFT:
-      return key::kCharLeft;
-    case SDL_SCANCODE_TAB:
-      return 9;
-    default:
-      return 0;
-  }
-}
+int keyCharacter(int sdlScancode) { return controlCharacter(setOneScancode(sdlScancode)); }
 
 }  // namespace platform
