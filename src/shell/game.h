@@ -36,7 +36,7 @@ struct Assets {
                   sndhammer = 0, sndladder = 0, sndfloor = 0, sndcreatewall = 0,
                   sndclosecoffine = 0, sndkilled = 0, sndkillenemy = 0, sndponyjump = 0,
                   sndcreatepony = 0, snddoor = 0, sndpushstone = 0, sndrollstop = 0, sndallgold = 0,
-                  sndexiting = 0;
+                  sndcreateenemy = 0, sndexiting = 0;
   platform::Font fntsmall = 0;
 };
 

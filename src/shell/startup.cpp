@@ -77,6 +77,8 @@ constexpr Load kLoads[] = {
     {&Assets::sndpushstone, "PushSton.ogg", Load::Noise, 0, 0, 0, false, 1},
     {&Assets::sndrollstop, "RollStop.ogg", Load::Noise, 0, 0, 0, false, 1},
     {&Assets::sndallgold, "AllDozo.ogg", Load::Noise, 0, 0, 0, false, 1},
+    // Loaded for the mummies' coffins, though nothing plays it.
+    {&Assets::sndcreateenemy, "CrtEnmy.ogg", Load::Noise},
     // Its clean-up is the run after the final masks.
     {&Assets::sndexiting, "Exiting.ogg", Load::Noise},
 };
