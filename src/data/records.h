@@ -37,6 +37,18 @@ struct exitdoors {
   i32 x, y, goldleft, doorstate, roomx, roomy, exittimer, exitstep;
 };
 
+// A thrown knife or boomerang; fields 2, 3 and 12 carry nothing play reads.
+struct weapons {
+  i32 x, y, field2, field3, kind, frame, spintick, animframe, startx, starty, roomx, roomy, field12,
+      state, direction, stucktime, soundplayed, age;
+};
+
+// A fragment of a firework burst.
+struct frag {
+  float x, y, dx, dy;
+  i32 red, green, blue;
+};
+
 // The program's own record: the state code of the dispatch loop and the shipped level number.
 struct games {
   i32 state, levelno;

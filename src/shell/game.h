@@ -9,7 +9,10 @@
 
 #include "data/pak.h"
 #include "data/records.h"
+#include "data/world.h"
 #include "platform/runtime.h"
+#include "render/look.h"
+#include "shell/menustate.h"
 
 namespace shell {
 
@@ -57,15 +60,6 @@ struct Shell {
   platform::Channel song = 0;
 };
 
-// The five game keys and the redefinition dialogue's slots and key names.
-struct Keys {
-  int rightarrow = 0, leftarrow = 0, uparrow = 0, downarrow = 0, spacebar = 0;
-  std::array<std::array<std::string, 2>, 101> arrkeymap;
-  std::array<int, 5> kno{};
-  std::array<std::string, 5> kn;
-  int rkey = 0;
-};
-
 // Constant tables and texts filled at start-up.
 struct Tables {
   std::array<int, 19> playerjumpx{}, playerjump{}, bounce{};
@@ -76,12 +70,28 @@ struct Tables {
   std::array<std::string, 12> tut;
 };
 
-// What the rendering and play code keep between frames that start-up sets.
-struct Look {
-  int reddisp = 0, greendisp = 0, bluedisp = 0;
-  int statusdisp = 0;
-  int rectjump = 0;
-  int highlightstep = 0;  // the editor's highlight pulse step
+// What kind of run of levels is going on: shipped levels, a user level or the tutorials, played
+// by hand or replayed; and the switches the menus set for play.
+struct Run {
+  int user = 0;
+  int tutorial = 0;
+  int tutno = 0;
+  int demomode = 0;
+  int mainmenu = 0;
+  std::string userstage;
+  std::string replayname;
+  std::string sng;
+  int songnumber = 0;
+  int cantfly = 1;
+  int showgrid = 1;
+};
+
+// Play-loop switches that the shell and the panel read.
+struct PlayState {
+  int showtip = 0;
+  int help = 0;
+  int dooropened = 0;
+  int flashcounter = 0;
 };
 
 // The file selector's listing.
@@ -92,6 +102,8 @@ struct FileList {
   int file_count = 0;
   int file_pointer = 0;
 };
+
+using render::Look;
 
 struct Game {
   explicit Game(platform::Runtime& runtime) : rt(runtime) {}
@@ -105,7 +117,11 @@ struct Game {
   Keys keys;
   Tables tables;
   Look look;
+  Run run;
+  Menu menu;
+  PlayState play;
   FileList files;
+  data::World world;
   std::array<int, 71> played{};             // played(n) non-zero once shipped level n is completed
   std::vector<std::array<int, 5001>> demo;  // replay actions, dimensioned at start-up
 

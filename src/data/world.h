@@ -1,0 +1,73 @@
+// The world model: the level in memory. One continuous grid of tile codes covering 6 x 6 rooms of
+// 32 x 24 tiles plus a margin, the rooms that exist, and the lists of everything that is not a
+// plain tile. Play and the editor read and change it in place; a stage file is its saved form.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/recordlist.h"
+#include "data/records.h"
+
+namespace data {
+
+// Tile codes.
+inline constexpr int kEmpty = 0;
+inline constexpr int kUnbreakable = 1;
+inline constexpr int kBreakable = 2;
+inline constexpr int kLadder = 3;
+inline constexpr int kTwoPassLadder = 4;
+inline constexpr int kHiddenSolid = 88;
+inline constexpr int kLadderRight = 99;
+
+inline constexpr int kRoomCols = 32;  // tiles across a room
+inline constexpr int kRoomRows = 24;  // tiles down a room
+inline constexpr int kRoomsAcross = 6;
+inline constexpr int kRoomsDown = 6;
+inline constexpr int kStageCols = 197;  // 192 room columns and a margin of 5
+inline constexpr int kStageRows = 147;  // 144 room rows and a margin of 3
+
+struct World {
+  World() : stagecells(static_cast<std::size_t>(kStageCols) * kStageRows, 0) {}
+
+  // The tile at stage (column, row); 0 outside the grid.
+  int stage(int col, int row) const {
+    if (col < 0 || row < 0 || col >= kStageCols || row >= kStageRows) return 0;
+    return stagecells[static_cast<std::size_t>(row) * kStageCols + col];
+  }
+  // Writes a tile; a write outside the grid changes nothing.
+  void setstage(int col, int row, int code) {
+    if (col < 0 || row < 0 || col >= kStageCols || row >= kStageRows) return;
+    stagecells[static_cast<std::size_t>(row) * kStageCols + col] = code;
+  }
+  int room(int rx, int ry) const {
+    return (rx < 0 || ry < 0 || rx > 6 || ry > 6) ? 0 : rooms[rx][ry];
+  }
+  void setroom(int rx, int ry, int present) {
+    if (rx >= 0 && ry >= 0 && rx <= 6 && ry <= 6) rooms[rx][ry] = present;
+  }
+
+  std::vector<int> stagecells;                    // column varies fastest
+  std::array<std::array<int, 7>, 7> rooms{};      // rooms[column][row], 0..5 used
+
+  RecordList<items> itemlist;
+  RecordList<enemies> enemylist;
+  RecordList<traps> traplist;
+  RecordList<weapons> weaponlist;
+  RecordList<statuses> statuslist;
+  RecordList<frag> fraglist;
+
+  int numofrooms = 0;
+  int roomx = 0, roomy = 0;  // the room on show in play, or being edited
+  int numofenemies = 0, numoftraps = 0, numofitems = 0, numofstatus = 0;
+  int numofgold = 0;
+  int worldtheme = 0;
+  int background = 0;
+  int editmode = 0;  // 1 in the editor (positions in tiles), 0 in play (pixels)
+  int playerx = 0, playery = 0;
+  std::string sn;   // name of the current stage file, "" for none
+  std::string msg;  // last message of the stage reader or writer
+};
+
+}  // namespace data

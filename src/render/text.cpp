@@ -1,0 +1,47 @@
+#include "render/text.h"
+
+#include "shell/game.h"
+
+namespace render {
+
+void displaytext(shell::Game& g, const std::string& text, int x, int y, int centre, int font) {
+  const int length = static_cast<int>(text.size());
+  if (centre == 1) x = 400 - (length + 4) * 8;
+  const platform::Image strip = font == 0 ? g.assets.optalpha : g.assets.optalpha2;
+  for (int i = 1; i <= length; ++i) {
+    const int code = static_cast<unsigned char>(text[i - 1]);
+    if (code >= 32 && code <= 90) g.rt.DrawImage(strip, x + i * 16, y, code - 32);
+  }
+}
+
+void flashingmsg(shell::Game& g, const std::string& text, int period, int x, int y, int centre,
+                 int font) {
+  if (period <= 0) return;
+  g.look.pausecounter = (g.look.pausecounter + 1) % period;
+  if (g.look.pausecounter < period - 25) displaytext(g, text, x, y, centre, font);
+}
+
+void showpanel(shell::Game& g) {
+  g.rt.DrawBlock(g.assets.editor, 641, 0);
+  g.rt.DrawBlock(g.assets.editor2, 0, 490);
+}
+
+void drawborder(shell::Game& g, int twodeep, int item) {
+  data::World& w = g.world;
+  const int code = item < 2 ? data::kUnbreakable : data::kBreakable;
+  const int left = w.roomx * data::kRoomCols, top = w.roomy * data::kRoomRows;
+  auto ring = [&](int inset) {
+    for (int c = inset; c < data::kRoomCols - inset; ++c) {
+      w.setstage(left + c, top + inset, code);
+      w.setstage(left + c, top + data::kRoomRows - 1 - inset, code);
+    }
+    for (int r = inset; r < data::kRoomRows - inset; ++r) {
+      w.setstage(left + inset, top + r, code);
+      w.setstage(left + data::kRoomCols - 1 - inset, top + r, code);
+    }
+  };
+  ring(0);
+  if (twodeep > 0) ring(1);
+}
+
+}  // namespace render

@@ -1,0 +1,24 @@
+// Screen text in the game's own lettering, and the editor's panel and border helpers.
+#pragma once
+
+#include <string>
+
+namespace shell {
+struct Game;
+}
+
+namespace render {
+
+// Draws `text` in bitmap font 0 (optAlpha) or 1 (optAlpha2). With centre 1 the text's middle
+// sits at x 384 of the current frame. Characters outside 32..90 draw nothing but take their step.
+void displaytext(shell::Game& g, const std::string& text, int x, int y, int centre, int font);
+// As displaytext, shown for period - 25 ticks out of every `period`.
+void flashingmsg(shell::Game& g, const std::string& text, int period, int x, int y, int centre,
+                 int font);
+// The editor's palette panels.
+void showpanel(shell::Game& g);
+// A border of unbreakable (item below 2) or breakable tiles around the room being edited, two
+// tiles deep when `twodeep` is above 0.
+void drawborder(shell::Game& g, int twodeep, int item);
+
+}  // namespace render
