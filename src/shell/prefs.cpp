@@ -1,5 +1,7 @@
 #include "shell/prefs.h"
 
+#include <cstdint>
+
 #include "shell/game.h"
 
 namespace shell {
@@ -30,6 +32,11 @@ void readprefs(Game& g) {
     g.shell.mode = (mode >= 0 && mode <= 2) ? mode : 0;
   }
   g.shell.md = modelabel(g.shell.mode);
+}
+
+bool writeprefs(Game& g) {
+  // Beside the old file and renamed over it, so a failed write leaves the old byte whole.
+  return g.rt.files().writeAllSafely("prefs.ini", {static_cast<std::uint8_t>(g.shell.mode & 255)});
 }
 
 void readkeyfile(Game& g) {

@@ -11,6 +11,9 @@ struct Game;
 std::string modelabel(int mode);
 // Reads the screen mode; a missing or unreadable file is created holding 0 (full screen).
 void readprefs(Game& g);
+// Rewrites the preferences byte with the current mode. Returns false when it cannot be written;
+// the mode then still holds in memory and shows on the options screen.
+bool writeprefs(Game& g);
 // Reads the five key bindings; a missing or short file keeps the built-in keys.
 void readkeyfile(Game& g);
 

@@ -1,6 +1,8 @@
 #include "shell/progress.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "shell/game.h"
 
@@ -14,6 +16,17 @@ void readprogress(Game& g) {
   const int entries = std::min(rt.FileSize("Played.Bin"), kShippedLevels);
   for (int level = 1; level <= entries; ++level) g.played[level] = rt.ReadByte(f);
   rt.CloseFile(f);
+}
+
+}  // namespace shell
+
+namespace shell {
+
+bool writeprogress(Game& g) {
+  std::vector<std::uint8_t> bytes(kShippedLevels);
+  for (int level = 1; level <= kShippedLevels; ++level)
+    bytes[level - 1] = static_cast<std::uint8_t>(g.played[level] & 255);
+  return g.rt.files().writeAllSafely("Played.Bin", bytes);
 }
 
 }  // namespace shell

@@ -8,5 +8,8 @@ inline constexpr int kShippedLevels = 70;
 
 // Reads the entries the file holds into played(1) onwards; a missing file leaves all at 0.
 void readprogress(Game& g);
+// Writes all 70 entries (level k at byte k - 1, each its low byte), beside the old file and
+// renamed over it. Returns false when it cannot be written; the progress stays in memory.
+bool writeprogress(Game& g);
 
 }  // namespace shell

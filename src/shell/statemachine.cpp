@@ -1,42 +1,278 @@
 #include "shell/statemachine.h"
 
+#include "build_config.h"
+#include "data/pak.h"
+#include "data/stage.h"
+#include "play/explosions.h"
+#include "play/gameloop.h"
+#include "render/text.h"
+#include "shell/choosers.h"
 #include "shell/game.h"
+#include "shell/mainmenu.h"
+#include "shell/progress.h"
 #include "shell/startup.h"
 
 namespace shell {
 namespace {
+namespace key = platform::key;
 
-// The title screen until the main menu is built on it: the title picture each frame, and Esc
-// leaves the game as the menu's quit does.
-void mainmenu(Game& g) {
+void showframe(Game& g) {
   platform::Runtime& rt = g.rt;
-  const Assets& a = g.assets;
-  rt.SetBuffer(rt.ImageBuffer(a.bufferimg));
-  rt.ChangeDir(g.shell.apppath);
+  rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
+  rt.Flip();
+}
+
+void playframe(Game& g) {
+  g.rt.Viewport(16, 0, 768, 600);
+  g.rt.Origin(16, 0);
+}
+
+// Hits of several keys, every one of them read (and so consumed) even when an earlier one hit.
+bool anyhit(Game& g, std::initializer_list<int> scancodes, bool leftButton = false) {
+  bool hit = false;
+  for (int k : scancodes) hit = (g.rt.KeyHit(k) > 0) | hit;
+  if (leftButton) hit = (g.rt.MouseHit(1) > 0) | hit;
+  return hit;
+}
+
+// State 31: what every entry to the main menu does before the menu itself runs.
+void mainmenustate(Game& g) {
+  platform::Runtime& rt = g.rt;
+  Shell& s = g.shell;
+  s.sfxvol = s.tmpsfxvol;
+  s.musicvol = s.tmpmusicvol;
+  g.run.tutorial = 0;
+  rt.SetBuffer(rt.ImageBuffer(g.assets.bufferimg));
+  rt.ChangeDir(s.apppath);
+  g.run.user = 0;
+  g.run.mainmenu = 0;
+  g.run.demomode = 0;
   rt.FlushKeys();
-  rt.StopChannel(g.shell.sfx);
-  rt.StopChannel(g.shell.song);
-  g.shell.song = rt.PlayMusic("Music\\Title.ogg");
+  rt.StopChannel(s.sfx);
+  rt.StopChannel(s.song);
+  // The title music plays at the runtime's own volume, whatever the music volume is.
+  s.song = rt.PlayMusic("Music\\Title.ogg");
   rt.Viewport(0, 0, 800, 600);
   rt.Origin(0, 0);
-  while (g.game.state == kStateMainMenu) {
-    rt.DrawBlock(a.title, 0, 0);
-    rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(a.bufferimg), rt.BackBuffer());
-    rt.Flip();
-    if (rt.KeyHit(platform::key::kEsc)) {
-      pakclean(g);
-      rt.End();
+  g.world.editmode = 1;
+  g.run.cantfly = 1;
+  g.run.showgrid = s.difficulity == 1 ? 1 : 0;
+  mainmenu(g);
+}
+
+// The box under a tutorial's title: its text on a dark-yellow plate with a drop shadow.
+void tutorialtext(Game& g, const std::string& text) {
+  platform::Runtime& rt = g.rt;
+  const int w = rt.StringWidth(text);
+  rt.Color(100, 100, 0);
+  rt.Rect(375 - w / 2, 350, w + 10, 19, 1);
+  rt.Color(0, 0, 0);
+  rt.Text(382 - w / 2, 352, text);
+  rt.Color(255, 255, 255);
+  rt.Text(380 - w / 2, 350, text);
+}
+
+// The level's title screen, with the screen left behind sliding up and away.
+void titlescreen(Game& g, platform::Image snapshot) {
+  platform::Runtime& rt = g.rt;
+  Run& run = g.run;
+  int top = 0;
+  for (;;) {
+    rt.Cls();
+    if (top > -600) top -= 8;
+    rt.DrawBlock(snapshot, -16, top);
+    if (rt.KeyHit(key::kEsc)) {
+      run.mainmenu = 1;
+      g.game.state = kStateMainMenu;
     }
+    if (run.user == 0) {
+      const std::string name = "LEVEL " + std::to_string(g.game.levelno + 1);
+      render::displaytext(g, name, 0, 250, 1, 1);
+      render::displaytext(g, "&&&&&&&&&&", 0, 270, 1, 1);
+      render::flashingmsg(g, "SPACE/ENTER/LMB TO CONTINUE", 1000, 0, 580, 1, 0);
+      run.replayname = name;
+    } else {
+      if (run.tutorial == 0) {
+        render::displaytext(g, "LEVEL " + platform::Upper(run.userstage), 0, 250, 1, 1);
+      } else {
+        render::displaytext(g, "TUTORIAL " + std::to_string(run.tutno), 0, 250, 1, 1);
+        tutorialtext(g, g.tables.tut[run.tutno]);
+        run.userstage = "Tut" + std::to_string(run.tutno);
+      }
+      render::flashingmsg(g, "SPACE/ENTER/LMB TO CONTINUE", 1000, 0, 580, 1, 0);
+      run.replayname = platform::Upper(run.userstage);
+    }
+    showframe(g);
+    if (anyhit(g, {g.keys.spacebar, key::kEnter, key::kKpEnter}, true) || run.mainmenu) break;
+  }
+}
+
+void congratulations(Game& g) {
+  platform::Runtime& rt = g.rt;
+  int a = 0, b = 0;
+  for (;;) {
+    if (!rt.ChannelPlaying(g.shell.song)) {
+      g.shell.song = rt.PlayMusic("Music\\Song2.ogg");
+      rt.ChannelVolume(g.shell.song, g.shell.musicvol);
+    }
+    a = (a + 1) % 96;
+    b = (b + 1) % 192;
+    rt.Cls();
+    rt.TileImage(g.assets.back, b, a, 11);
+    render::displaytext(g, "CONGRATULATIONS....!!", 0, 200, 1, 1);
+    render::displaytext(g, "YOU HAVE FINISHED ALL LEVELS SUCCESSFULLY %", 0, 230, 1, 1);
+    render::displaytext(g, "%-%-%-%  YOU ARE ONE OF THE BEST  %-%-%-%", 0, 300, 1, 0);
+    render::displaytext(g, "- WE HOPE YOU ENJOYED THE GAME -", 0, 350, 1, 1);
+    render::displaytext(g, "SPACE BAR/ESC TO RETURN TO MAIN MENU", 0, 580, 1, 1);
+    if (rt.Rnd(0, 1000) > 850) {
+      const int x = platform::RoundToInt(rt.Rnd(0, 800));
+      const int y = platform::RoundToInt(rt.Rnd(0, 600));
+      const int speed = 50 + platform::RoundToInt(rt.Rnd(0, 2));
+      const int count = 80 + platform::RoundToInt(rt.Rnd(0, 500));
+      play::makeexplosion(g, x, y, speed, count);
+    }
+    play::updateexplosion(g);
+    play::updateexplosion(g);
+    showframe(g);
+    if (anyhit(g, {g.keys.spacebar, key::kEsc})) break;
+  }
+}
+
+// State 27: the next stage is chosen, announced and loaded; or every level is done.
+void nextlevel(Game& g) {
+  platform::Runtime& rt = g.rt;
+  Run& run = g.run;
+  data::pakinit(rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
+                buildconfig::kPakPositionKey);
+  playframe(g);
+  const platform::Image snapshot = rt.CopyImage(g.assets.bufferimg);
+  if (g.game.levelno >= 70) {
+    rt.FreeImage(snapshot);
+    congratulations(g);
+    g.game.state = kStateMainMenu;
+    return;
+  }
+  play::resetall(g);
+  if (g.game.levelno == 0 && run.user == 0 && run.demomode == 0) chooselevel(g);
+  if (run.tutorial) {
+    run.demomode = 1;
+    run.tutno += 1;
+    if (run.tutno == 1) choosetutorial(g);
+    // There is no tutorial after the eleventh: a death in it ends the tutorials as finishing does.
+    if (run.tutno > 11) run.mainmenu = 1;
+  }
+  if (run.mainmenu) {
+    run.mainmenu = 0;
+    g.game.state = kStateMainMenu;
+    rt.FreeImage(snapshot);
+    pakclean(g);
+  } else {
+    titlescreen(g, snapshot);
+    rt.FreeImage(snapshot);
+    rt.StopChannel(g.shell.sfx);
+    if (run.user == 0) {
+      g.game.levelno += 1;
+      data::loadstage(g, "LEVEL " + std::to_string(g.game.levelno));
+      run.songnumber = g.game.levelno;
+    } else {
+      data::loadstage(g, run.userstage);
+    }
+    // Solution replays come with the replay subsystem; until a level has one, it is played by
+    // hand, as when its solution cannot be found.
+    if (run.demomode) run.demomode = 0;
+    if (run.user == 1 || g.game.levelno <= 25)
+      run.sng = "Song1.ogg";
+    else if (g.game.levelno <= 50)
+      run.sng = "Song2.ogg";
+    else
+      run.sng = "Song3.ogg";
+  }
+  rt.FlushKeys();
+}
+
+// State 28.
+void gameover(Game& g) {
+  platform::Runtime& rt = g.rt;
+  rt.StopChannel(g.shell.song);
+  do {
+    rt.Cls();
+    render::displaytext(g, "GAME OVER", 0, 300, 1, 1);
+    showframe(g);
+  } while (!anyhit(g, {key::kEsc, g.keys.spacebar}));
+  rt.FlushKeys();
+  g.game.state = kStateMainMenu;
+  g.run.user = 0;
+  rt.StopChannel(g.shell.sfx);
+}
+
+void playstate(Game& g) {
+  while (g.game.state == kStatePlay) {
+    play::updategame(g);
+    play::rendergame(g);
   }
 }
 
 }  // namespace
 
+void quit(Game& g) {
+  platform::Runtime& rt = g.rt;
+  Shell& s = g.shell;
+  rt.FlushKeys();
+  while (s.quit == 0) {
+    showframe(g);
+    rt.DrawImage(g.assets.esc_quit, 300, 280);
+    if (rt.KeyHit(key::kY)) s.quit = 1;
+    if (rt.KeyHit(key::kN)) s.quit = 2;
+  }
+  rt.SetBuffer(rt.ImageBuffer(g.assets.bufferimg));
+  if (s.quit == 1) {
+    if (g.game.state == kStateMainMenu) {
+      pakclean(g);
+      rt.End();
+    }
+    if (g.game.state == kStatePlay) {
+      g.game.state = kStateMainMenu;
+      s.quit = 0;
+      rt.StopChannel(s.song);
+    }
+    // In the editor the answer stays 1, and the editor's loop ends on it.
+  } else {
+    s.quit = 0;
+    if (g.game.state == kStatePlay) playframe(g);
+  }
+}
+
+void levelcompleted(Game& g) {
+  g.world.weaponlist.clear();
+  // Recording a user level's solution comes with the replay subsystem.
+  g.game.state = kStateNextLevel;
+  g.run.demomode = 0;
+  if (g.run.tutorial && g.run.tutno > 10) g.game.state = kStateMainMenu;
+  if (g.game.levelno >= 1 && g.game.levelno <= kShippedLevels) {
+    g.played[g.game.levelno] = g.game.levelno;
+    writeprogress(g);
+  }
+  g.rt.FlushKeys();
+}
+
 void runstates(Game& g) {
   while (g.game.state != 0) {
     switch (g.game.state) {
       case kStateMainMenu:
-        mainmenu(g);
+        mainmenustate(g);
+        break;
+      case kStatePlay:
+        playstate(g);
+        break;
+      case kStateNextLevel:
+        nextlevel(g);
+        break;
+      case kStateGameOver:
+        gameover(g);
+        break;
+      case kStateEditor:
+        // The level editor comes with its own issue; until then its menu entry comes back here.
+        g.game.state = kStateMainMenu;
         break;
       default:
         // A state with nothing to run still lets a frame pass, so the loop never spins.

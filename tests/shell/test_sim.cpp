@@ -71,18 +71,23 @@ TEST(Sim, SixHundredFramesFromAFreshFolderEndOnTheTitleScreen) {
   const platform::Surface title = titlePicture(game.path());
   ASSERT_EQ(shown.w, 800);
   ASSERT_EQ(shown.h, 600);
-  EXPECT_TRUE(shown.px == title.px) << "frame 599 is not the title picture";
+  // The main menu is the title picture with the menu panel, its pointer and the version over it:
+  // everything left of the panel is the title as it is.
+  int differ = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 240; ++x) differ += shown.at(x, y) != title.at(x, y);
+  EXPECT_EQ(differ, 0) << "frame 599 does not show the title picture";
 }
 
-TEST(Sim, EscOnTheTitleScreenEndsTheProgramCleanly) {
+TEST(Sim, EscAndYOnTheMainMenuEndTheProgramCleanly) {
   TempDir game;
   testing_support::copyGameFolder(game.path());
   const fs::path movie = game / "esc.movie";
-  std::ofstream(movie) << "# leave at once\n20 hit esc\n";
+  std::ofstream(movie) << "# leave at once\n20 hit esc\n24 hit y\n";
   const SimResult r = runSim({"run", "--dir", game.str(), "--movie", movie.string()});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.json["ended"], true);
-  EXPECT_EQ(r.json["frames"], 20);  // the hit arrives with the 20th flip and is read at once
+  EXPECT_EQ(r.json["frames"], 24);  // Y answers the quit prompt as soon as it arrives
   EXPECT_TRUE(testing_support::filesStartingWith(game.path(), "TMP").empty());
 }
 

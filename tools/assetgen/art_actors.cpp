@@ -64,6 +64,9 @@ Build mummyBuild(int kind) {
     dark = rgb(136, 148, 120);
     b.eyes = rgb(120, 255, 230);
     b.ears = true;
+    // Leaner than the others: a jackal-headed hopper.
+    b.limbW = 4.8;
+    b.torsoW = 11;
   } else if (kind == 2) {
     light = rgb(226, 206, 176);
     dark = rgb(176, 154, 124);
@@ -303,65 +306,69 @@ Picture jumpFrame() {
   const Build b = explorer();
   Picture f(48, 72);
   Pose p;
-  p.hipY = 46;
-  p.lean = 8;
-  p.frontLeg = {58, 96};
-  p.backLeg = {24, 84};
-  p.frontArm = {150, 20};
-  p.backArm = {130, 30};
+  p.hipY = 47;
+  p.lean = 10;
+  p.frontLeg = {70, 104};
+  p.backLeg = {18, 70};
+  p.frontArm = {126, 22};
+  p.backArm = {-40, 20};
   drawSide(f, b, p);
   return finishSprite(f);
 }
 
+// Dying: the game loops these four frames for a hundred ticks before he lies still, so they
+// are a dazed stagger round on the spot, with stars circling his head, rather than a fall that
+// would start over. 126 facing the viewer, 127 reeling left, 128 turned away, 129 reeling right.
 Picture dyingFrame(int k) {
   const Build b = explorer();
   Picture f(48, 72);
-  Pose p;
-  switch (k) {
-    case 0:  // struck: arms thrown up
-      p.frontLeg = {6, 4};
-      p.backLeg = {-8, 4};
-      p.frontArm = {160, 10};
-      p.backArm = {196, 10};
-      p.lean = -8;
-      break;
-    case 1:  // knees give way
-      p.frontLeg = {40, 70};
-      p.backLeg = {10, 60};
-      p.frontArm = {120, 30};
-      p.backArm = {150, 20};
-      p.lean = -4;
-      break;
-    case 2:  // on his knees, slumping
-      p.frontLeg = {70, 110};
-      p.backLeg = {50, 110};
-      p.frontArm = {30, 10};
-      p.backArm = {20, 10};
-      p.lean = 30;
-      break;
-    default:  // toppling forward
-      p.frontLeg = {80, 100};
-      p.backLeg = {66, 104};
-      p.frontArm = {10, 4};
-      p.backArm = {0, 4};
-      p.lean = 62;
-      break;
+  Point head;
+  if (k == 0 || k == 2) {
+    const double hipX = k == 0 ? 23 : 25;
+    drawBack(f, b, hipX, 50.5, k == 0 ? 0 : 2, k == 0);
+    head = Point{hipX, 50.5 - b.torso - b.neck - b.headR};
+    if (k == 0) {
+      // Dazed eyes and an open mouth.
+      const int hx = static_cast<int>(hipX), hy = static_cast<int>(head.y);
+      for (int d = -1; d <= 1; ++d) {
+        f.set(hx - 3 + d, hy + d, b.outline);
+        f.set(hx - 3 + d, hy - d, b.outline);
+        f.set(hx + 3 + d, hy + d, b.outline);
+        f.set(hx + 3 + d, hy - d, b.outline);
+      }
+      f.fillRect(hx - 1, hy + 4, 2, 2, b.outline);
+    }
+  } else {
+    Pose p;
+    p.lean = -14;
+    p.frontLeg = {22, 10};
+    p.backLeg = {-10, 26};
+    p.frontArm = {150, 30};
+    p.backArm = {200, 20};
+    p = grounded(b, p, 69.5);
+    drawSide(f, b, p);
+    head = solve(b, p).head;
+    if (k == 1) f = f.mirrored();
+    if (k == 1) head.x = 47 - head.x;
   }
-  p = grounded(b, p, 69.5);
-  drawSide(f, b, p);
   f = finishSprite(f);
-  if (k >= 2) {
-    // Little stars circle his head.
-    const Joints j = solve(b, p);
-    for (int s = 0; s < 3; ++s) {
-      const double a = (k * 50 + s * 120) * kPi / 180;
-      const int sx = static_cast<int>(j.head.x + 9 * std::cos(a)),
-                sy = static_cast<int>(j.head.y - 8 + 3 * std::sin(a));
-      f.set(sx, sy, pal::kGoldLight);
-      f.set(sx - 1, sy, pal::kGold);
-      f.set(sx + 1, sy, pal::kGold);
-      f.set(sx, sy - 1, pal::kGold);
-      f.set(sx, sy + 1, pal::kGold);
+  // Three stars circle the head, a quarter turn on in each frame.
+  for (int s = 0; s < 3; ++s) {
+    const double a = (k * 90 + s * 120) * kPi / 180;
+    const int sx = static_cast<int>(std::lround(head.x + 11 * std::cos(a))),
+              sy = static_cast<int>(std::lround(head.y - 11 + 3 * std::sin(a)));
+    const bool nearSide = std::sin(a) > 0;
+    const Rgb c = nearSide ? pal::kGoldLight : pal::kGold;
+    f.set(sx, sy, rgb(255, 255, 230));
+    f.set(sx - 1, sy, c);
+    f.set(sx + 1, sy, c);
+    f.set(sx, sy - 1, c);
+    f.set(sx, sy + 1, c);
+    if (nearSide) {
+      f.set(sx - 2, sy, pal::kGoldDark);
+      f.set(sx + 2, sy, pal::kGoldDark);
+      f.set(sx, sy - 2, pal::kGoldDark);
+      f.set(sx, sy + 2, pal::kGoldDark);
     }
   }
   return f;
@@ -474,87 +481,120 @@ Picture mummyDead(int kind, int phase) {
   return f;
 }
 
+// The rolling mummy rolled up: a ball of wrappings that fills its whole 48 x 48 box, because a
+// resting one is a block the player stands on. The two frames are half a turn apart, with the
+// face and a trailing bandage end showing which way up the ball is.
 Picture rollingBall(int phase) {
   const Build b = mummyBuild(2);
   Picture f(48, 48);
-  const double cx = 24, cy = 27, r = 19;
+  const double cx = 23.5, cy = 24, r = 23;
   f.disc(cx, cy, r, b.shirt);
-  const double turn = phase * kPi / 4;
+  const double turn = phase * kPi;
   f.recolour([&](int x, int y, Rgb c) {
     const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-    const double a = std::atan2(dy, dx) + turn;
+    const double a = std::atan2(dy, dx) - turn;
     const double d = std::hypot(dx, dy);
-    // Wrappings spiral round the ball; the shading makes it round.
-    const int band = static_cast<int>(std::floor(d / 3.2 + a * 1.1)) & 3;
+    // Wrappings wound round the ball in turns that spiral in to the centre.
+    const double wind = d / 3.4 + a * 0.95;
+    const int band = static_cast<int>(std::floor(wind)) & 3;
     Rgb out = band == 0 ? b.shirtDark : c;
-    // Loose wrappings cross the spiral, as on the walking mummies.
-    const int wrap = ((y + x / 5 + phase * 2) % 5 == 0) ? -28 : 0;
-    return shade(out, static_cast<int>(-(dx + dy) * 1.3) + wrap);
+    if (band == 2 && hashRange(x, y, 2450, 0, 5) == 0) out = shade(out, 16);
+    // Lit from above by the torches, darker towards the floor.
+    return shade(out, static_cast<int>(-dy * 1.6 - dx * 0.4 - std::max(0.0, d - 17) * 4));
   });
-  for (int e = 0; e < 2; ++e) {
-    const double a = turn + e * 0.5 - 0.9;
-    f.fillRect(static_cast<int>(cx + 11 * std::cos(a)), static_cast<int>(cy + 11 * std::sin(a)), 2,
-               2, b.eyes);
-  }
-  return finishSprite(f);
+  // The face peeps out between the wrappings, half a turn round in the second frame.
+  const double fa = -2.2 + turn;
+  const Point face{cx + 11 * std::cos(fa), cy + 11 * std::sin(fa)};
+  f.disc(face.x, face.y, 5.2, b.skinDark);
+  f.disc(face.x, face.y, 4.2, shade(b.skin, -30));
+  f.fillRect(static_cast<int>(face.x - 3), static_cast<int>(face.y - 1), 2, 2, b.eyes);
+  f.fillRect(static_cast<int>(face.x + 1), static_cast<int>(face.y - 1), 2, 2, b.eyes);
+  // A loose bandage end flies off the far side.
+  const double ta = fa + kPi;
+  const Point tail{cx + 22 * std::cos(ta), cy + 22 * std::sin(ta)};
+  f.thickLine(tail.x, tail.y, tail.x + 6 * std::cos(ta + 1.2), tail.y + 6 * std::sin(ta + 1.2), 3,
+              b.shirt);
+  Picture o = finishSprite(f);
+  // The outline must stay inside the box; the disc already reaches its edges.
+  return o;
 }
 
+// Pausing: awake, crouched with its arms round its knees, ready to roll; 27 blinks.
 Picture rollingRest(int phase) {
   const Build b = mummyBuild(2);
   Picture f(48, 48);
-  f.ellipse(24, 34, 18, 12.5, b.shirt);
-  f.ellipse(24, 20, 8, 7, b.skin);
-  f.thickLine(12, 34, 36, 34, 4, b.shirtDark);  // arms hugging the knees
-  bandage(f, b, 2400 + phase);
-  const Rgb eye = phase == 0 ? b.eyes : shade(b.eyes, -90);
-  f.fillRect(20, 19, 2, 2, eye);
-  f.fillRect(26, 19, 2, 2, eye);
+  f.ellipse(24, 33, 21, 14, b.trousers);  // the curled body and knees
+  f.ellipse(24, 17, 10.5, 10, b.shirt);   // hunched shoulders
+  f.disc(24, 13, 7.5, b.skin);            // the head, ducked between them
+  f.thickLine(6, 31, 42, 31, 5, b.shirtDark);  // arms hugging the knees
+  f.disc(8, 31, 3.5, b.shirt);
+  f.disc(40, 31, 3.5, b.shirt);
+  bandage(f, b, 2400);
+  f.recolour([&](int, int y, Rgb c) { return shade(c, (24 - y) / 2); });
+  const Rgb eye = phase == 0 ? b.eyes : b.skinDark;
+  f.fillRect(20, 12, 3, phase == 0 ? 2 : 1, eye);
+  f.fillRect(26, 12, 3, phase == 0 ? 2 : 1, eye);
   return finishSprite(f);
 }
 
+// Appearing: sand and loose wrappings whirl up and gather into a figure. The two frames are the
+// whirl half a turn on, so toggling them spins it.
 Picture appearing(int phase) {
-  // A whirl of sand and loose wrappings that gathers into a figure.
   Picture f(48, 48);
-  const int count = phase == 0 ? 40 : 80;
-  for (int i = 0; i < count; ++i) {
-    const double t = i / static_cast<double>(count);
-    const double a = t * 14 + phase * 0.8;
-    const double rad = 4 + 16 * (1 - t) * (phase == 0 ? 1.0 : 0.7);
-    const int x = static_cast<int>(24 + rad * std::cos(a)),
-              y = static_cast<int>(46 - t * 40 + 2 * std::sin(a * 3));
-    const Rgb c = (i % 3 == 0) ? pal::kLinen : (i % 3 == 1 ? pal::kSandLight : pal::kSand);
-    f.fillRect(x, y, 2, 2, c);
+  for (int i = 0; i < 150; ++i) {
+    const double t = i / 150.0;                 // 0 at the floor, 1 at the top
+    const double a = t * 19 + phase * kPi;      // winding
+    const double rad = 5 + 14 * t * (1 - t) * 4 * 0.9;
+    const double x = 24 + rad * std::cos(a), y = 46 - t * 42 + 2.5 * std::sin(a);
+    const bool front = std::sin(a) > 0;
+    Rgb c = (i % 4 == 0) ? pal::kLinen : (i % 4 == 1 ? pal::kSandLight : pal::kSand);
+    if (!front) c = shade(c, -50);
+    f.fillRect(static_cast<int>(x), static_cast<int>(y), front ? 2 : 1, 2, c);
   }
-  f.fillRect(20, 14 + phase, 2, 2, rgb(255, 150, 40));
-  f.fillRect(26, 14 + phase, 2, 2, rgb(255, 150, 40));
+  // The shape inside, half-formed, and its eyes already glowing.
+  Picture ghost(48, 48);
+  ghost.ellipse(24, 30, 7, 14, rgb(1, 1, 1));
+  ghost.disc(24, 14, 5, rgb(1, 1, 1));
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      if (ghost.opaque(x, y) && !f.opaque(x, y) && ((x + y + phase) % 2 == 0))
+        f.set(x, y, pal::kLinenDark);
+    }
+  }
+  f.fillRect(21, 13, 2, 2, rgb(255, 150, 40));
+  f.fillRect(26, 13, 2, 2, rgb(255, 150, 40));
   return f;
 }
 
+// The jumping mummy at the end of a hop, facing right: knees bent to take the landing, arms
+// forward for balance.
 Picture jumperCrouch() {
   const Build b = mummyBuild(3);
   Picture f(48, 48);
   Pose p;
-  p.lean = 18;
-  p.frontLeg = {60, 110};
-  p.backLeg = {30, 100};
-  p.frontArm = {100, 10};
-  p.backArm = {80, 20};
+  p.lean = 24;
+  p.frontLeg = {70, 118};
+  p.backLeg = {40, 112};
+  p.frontArm = {118, 20};
+  p.backArm = {96, 30};
   p = grounded(b, p, 46.5);
   drawSide(f, b, p);
   bandage(f, b, 2500);
   return finishSprite(f);
 }
 
+// In the air, facing right: knees tucked up, arms thrown up and forward. The frame travels up
+// and down with the hop, so the figure keeps clear of the frame's top edge.
 Picture jumperAir() {
   const Build b = mummyBuild(3);
   Picture f(48, 48);
   Pose p;
-  p.hipY = 27;
-  p.lean = 12;
-  p.frontLeg = {70, 60};
-  p.backLeg = {-10, 20};
-  p.frontArm = {140, 10};
-  p.backArm = {110, 20};
+  p.hipY = 29;
+  p.lean = 18;
+  p.frontLeg = {62, 104};
+  p.backLeg = {-26, 80};
+  p.frontArm = {138, 8};
+  p.backArm = {112, 16};
   drawSide(f, b, p);
   bandage(f, b, 2501);
   return finishSprite(f);

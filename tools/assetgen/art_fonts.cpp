@@ -1,11 +1,13 @@
 // The two 16 x 16 game fonts, the file selector's 8 x 8 font, its arrows and its pointer.
-// Letters come from the system console fonts; the picture signs (arrows, ankh, stroke) are drawn.
+// Letters come from the system console fonts; the picture signs (arrows, ankh, stroke) and the
+// selector's pointer and arrows are pixel art in assets/pixelart.
 
 #include <algorithm>
 
 #include "art.h"
 #include "glyphs.h"
 #include "palette.h"
+#include "sources.h"
 
 namespace assetgen {
 namespace {
@@ -40,19 +42,8 @@ Picture flipVertical(const Picture& p) {
   return r;
 }
 
-Picture arrowUp() {
-  Picture g(16, 16);
-  g.polygon({{8, 1.5}, {14.5, 8.5}, {1.5, 8.5}}, rgb(1, 1, 1));
-  g.fillRect(5, 8, 6, 6, rgb(1, 1, 1));
-  return g;
-}
-
-Picture ankh() {
-  Picture g(16, 16);
-  g.ring(8, 5, 4.6, 2.4, rgb(1, 1, 1));
-  g.fillRect(2, 8, 12, 3, rgb(1, 1, 1));
-  g.fillRect(6, 9, 4, 6, rgb(1, 1, 1));
-  return g;
+Picture sign(std::string_view name) {
+  return pixelArt("pixelart/signs.txt", name);
 }
 
 // Colours a shape drawn in a placeholder colour with the font's gradient, then outlines it.
@@ -80,23 +71,22 @@ Frames buildGameFont(int style) {
     Picture g(16, 16);
     switch (code) {
       case '#':
-        frames.push_back(finishGlyph(arrowUp(), s));
+        frames.push_back(finishGlyph(sign("arrow"), s));
         continue;
       case '$':
-        frames.push_back(finishGlyph(flipVertical(arrowUp()), s));
+        frames.push_back(finishGlyph(flipVertical(sign("arrow")), s));
         continue;
       case '*':
-        frames.push_back(finishGlyph(rotateClockwise(arrowUp()), s));
+        frames.push_back(finishGlyph(rotateClockwise(sign("arrow")), s));
         continue;
       case '+':
-        frames.push_back(finishGlyph(rotateClockwise(arrowUp()).mirrored(), s));
+        frames.push_back(finishGlyph(rotateClockwise(sign("arrow")).mirrored(), s));
         continue;
       case '%':
-        frames.push_back(finishGlyph(ankh(), s));
+        frames.push_back(finishGlyph(sign("ankh"), s));
         continue;
       case '&': {
-        g.fillRect(0, 7, 16, 3, rgb(1, 1, 1));
-        Picture f = finishGlyph(g, s, false);
+        Picture f = finishGlyph(sign("stroke"), s, false);
         // A lighter edge on top gives the stroke a carved look.
         for (int x = 0; x < 16; ++x) f.set(x, 7, shade(s.top, 0));
         frames.push_back(f);
@@ -137,27 +127,13 @@ Frames buildSmallFont() {
 
 Frames buildSelectorArrows() {
   // The game takes the mask from the top-left pixel, so that corner is background.
-  Picture up(16, 16, kMagenta);
-  up.polygon({{8, 4}, {13, 11}, {3, 11}}, rgb(0, 0, 0));
+  const Picture up = pixelArt("pixelart/pointers.txt", "selector-up");
   return {up, flipVertical(up)};
 }
 
 Picture buildSelectorPointer() {
   // Drawn on black, the runtime's default mask colour; the outline is dark grey, not black.
-  Picture p(12, 19, rgb(0, 0, 0));
-  const std::vector<Point> shape = {{0.5, 0.5},  {0.5, 15.5}, {4.5, 11.8}, {7.2, 18.2},
-                                    {9.2, 17.2}, {6.6, 11.0}, {11.5, 11.0}};
-  p.polygon(shape, rgb(70, 70, 70));
-  Picture inner(12, 19, rgb(0, 0, 0));
-  inner.polygon(
-      {{1.6, 2.4}, {1.6, 13.2}, {4.8, 10.2}, {7.6, 16.6}, {8.2, 16.3}, {5.6, 10.0}, {9.2, 10.0}},
-      rgb(255, 255, 255));
-  for (int y = 0; y < 19; ++y) {
-    for (int x = 0; x < 12; ++x) {
-      if (inner.get(x, y) == rgb(255, 255, 255)) p.set(x, y, rgb(255, 255, 255));
-    }
-  }
-  return p;
+  return pixelArt("pixelart/pointers.txt", "selector-pointer");
 }
 
 void drawGameText(Picture& p, const Frames& font, const std::string& text, int x, int y) {

@@ -6,6 +6,7 @@
 
 #include "art.h"
 #include "palette.h"
+#include "sources.h"
 
 namespace assetgen {
 namespace {
@@ -171,33 +172,36 @@ Picture goldCoin(int frame) {
 }
 
 Picture pointer() {
+  // Frame 62, the mouse pointer: its hot spot is the frame's top-left pixel.
   Picture p(48, 48);
-  p.polygon({{0, 0}, {0, 22}, {6, 17}, {10.5, 26}, {14.5, 24}, {10, 15.5}, {17, 15.5}},
-            pal::kSandLight);
-  p.polygon({{0, 0}, {0, 6}, {5, 5}}, pal::kGold);
-  p.thickLine(1.5, 4, 1.5, 19, 1.2, rgb(255, 250, 230));
-  // Outline inside the frame only; the hot spot stays at (0, 0).
-  Picture o = p;
-  o.outline(pal::kOutline);
-  return o;
+  p.blit(pixelArt("pixelart/pointers.txt", "items-pointer"), 0, 0);
+  return p;
 }
 
+// The stone stands on solid cells that the tile layer draws first, so the picture covers its
+// whole 48 x 48 box: chamfered corners are painted in shadow, not cut away.
 Picture stone() {
-  Picture p(48, 48);
+  Picture p(48, 48, pal::kOutline);
   const Rgb base = rgb(176, 150, 112);
-  p.polygon({{4, 1}, {44, 1}, {47, 5}, {47, 44}, {43, 47}, {5, 47}, {1, 43}, {1, 4}}, base);
+  p.polygon({{3, 1}, {45, 1}, {47, 3}, {47, 45}, {45, 47}, {3, 47}, {1, 45}, {1, 3}}, base);
   p.recolour([&](int x, int y, Rgb c) {
+    if (c == pal::kOutline) return c;
     const int n = valueNoise(x, y, 7, 1300) - 128 + static_cast<int>(hash3(x, y, 1301) & 15) - 8;
     int d = n / 4;
     if (x < 4 || y < 4) d += 30;
     if (x > 43 || y > 43) d -= 36;
     return shade(c, d);
   });
-  p.line(10, 14, 20, 22, rgb(96, 78, 56));
-  p.line(20, 22, 19, 31, rgb(96, 78, 56));
-  p.line(33, 36, 41, 40, rgb(96, 78, 56));
-  p.frameRect(10, 10, 28, 28, rgb(150, 124, 90));
-  p.outline(pal::kOutline);
+  // A carved cartouche and the cracks of a stone that has been pushed about.
+  p.frameRect(9, 9, 30, 30, rgb(128, 104, 74));
+  p.frameRect(10, 10, 28, 28, rgb(206, 180, 136));
+  p.frameRect(11, 11, 26, 26, rgb(150, 124, 90));
+  p.disc(24, 19, 3.2, rgb(128, 104, 74));
+  p.fillRect(18, 24, 13, 2, rgb(128, 104, 74));
+  p.fillRect(23, 24, 3, 9, rgb(128, 104, 74));
+  p.line(3, 13, 9, 18, rgb(96, 78, 56));
+  p.line(33, 40, 44, 44, rgb(96, 78, 56));
+  p.line(40, 4, 43, 9, rgb(96, 78, 56));
   return p;
 }
 
@@ -267,43 +271,86 @@ Picture doorFrame(int seals) {
   return p;
 }
 
-// A swinging door panel, hinged on the post at x 24. k = 0 shows it closed in the right column,
-// k = 3 closed in the left column, and 1 and 2 on the way round.
+// A door panel seen as it turns on the post at x 24: `reach` is where its free edge is (24 +
+// 24 cos of the angle), and the free edge shrinks as it turns away, which reads as a turn.
+void doorPanel(Picture& p, int height, int k, bool oneWay) {
+  static constexpr int kReach[4] = {47, 36, 12, 0};
+  const int reach = kReach[k];
+  const int x0 = std::min(24, reach), x1 = std::max(24, reach);
+  const bool turning = k == 1 || k == 2;
+  const Rgb face = oneWay ? pal::kWood : rgb(112, 122, 138);
+  for (int x = x0; x <= x1; ++x) {
+    // Perspective: the free edge is 4 px shorter top and bottom while the panel turns.
+    const double far = std::abs(x - 24) / 24.0;
+    const int inset = turning ? static_cast<int>(far * 5) : 0;
+    for (int y = inset; y < height - inset; ++y) {
+      int d = (valueNoise(x, y, 5, oneWay ? 1600 : 1650) - 128) / 10 - (turning ? 26 : 0);
+      if (oneWay && x % 6 == 0) d -= 34;  // the planks of a cedar door
+      if (oneWay && (y == 5 || y == height - 7)) d = 60;  // bronze bands
+      Rgb c = shade(face, d);
+      if (oneWay && (y == 5 || y == height - 7)) c = shade(pal::kGoldDark, (x % 6 == 3) ? 50 : 0);
+      if (y == inset || x == x0) c = shade(c, 40);
+      if (y == height - 1 - inset || x == x1) c = pal::kOutline;
+      p.set(x, y, c);
+    }
+  }
+  if (turning) return;
+  // Closed: the way it can be pushed through, as an arrow on the panel; a two-way slab also has
+  // its ring pull.
+  const int cx = k == 0 ? 35 : 12, cy = height / 2;
+  const int dir = k == 0 ? -1 : 1;  // closed in the right column: passed from right to left
+  const Rgb arrow = oneWay ? pal::kGoldLight : pal::kTurquoise;
+  const Rgb rim = oneWay ? pal::kGoldDeep : pal::kLapisDark;
+  const std::vector<Point> head = {{cx + dir * 8.5, static_cast<double>(cy)},
+                                   {cx + dir * 0.5, cy - 7.5},
+                                   {cx + dir * 0.5, cy + 7.5}};
+  p.polygon({{cx + dir * 10.5, static_cast<double>(cy)}, {cx - dir * 0.5, cy - 9.5},
+             {cx - dir * 0.5, cy + 9.5}},
+            rim);
+  p.fillRect(cx - (dir > 0 ? 8 : -1), cy - 4, 8, 9, rim);
+  p.polygon(head, arrow);
+  p.fillRect(cx - (dir > 0 ? 7 : -1), cy - 3, 7, 7, arrow);
+  if (!oneWay) {
+    p.ring(cx, cy - 16, 3.5, 1.5, pal::kGold);
+    p.ring(cx, cy + 16, 3.5, 1.5, pal::kGold);
+  }
+}
+
+// Pushable doors, hinged on the post at x 24. k = 0 shows the door closed in the right column,
+// k = 3 closed in the left, 1 and 2 on the way round. The blocking column holds solid cells that
+// the tile layer draws first, so a closed panel covers its whole column. A one-way door stands
+// in a stone frame across both columns, because its cells stay solid while it swings: the frame
+// and the dark passage behind hide them in every frame, and mark the door as one-way at a glance.
 Picture swingDoor(int height, int k, bool oneWay) {
   Picture p(48, 96);
-  const Rgb face = oneWay ? rgb(196, 128, 56) : rgb(150, 120, 150);
-  const double angle = k * 60.0 * kPi / 180;
-  const int end = 24 + static_cast<int>(std::lround(22 * std::cos(angle)));
-  const int x0 = std::min(24, end), x1 = std::max(24, end);
-  const int light = (k == 1 || k == 2) ? 30 : 0;
-  for (int y = 2; y < height - 1; ++y) {
-    for (int x = x0; x <= x1; ++x) {
-      int d = light + (valueNoise(x, y, 5, oneWay ? 1600 : 1650) - 128) / 10;
-      if (oneWay && (y % 12) == 0) d -= 40;  // planks of a bronze-bound door
-      p.set(x, y, shade(face, d));
+  if (oneWay) {
+    const Rgb jamb = rgb(198, 160, 104);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < 48; ++x) {
+        const double glow = std::clamp(1.0 - std::abs(x - 23.5) / 30.0, 0.0, 1.0);
+        p.set(x, y, mix(rgb(20, 12, 10), rgb(80, 52, 30), static_cast<int>(glow * 180)));
+      }
+    }
+    for (int y = 0; y < height; ++y) {
+      for (int x : {0, 1, 2, 45, 46, 47}) {
+        int d = (valueNoise(x, y, 4, 1660) - 128) / 10;
+        if (x == 0 || x == 45) d += 30;
+        if (x == 2 || x == 47) d -= 40;
+        p.set(x, y, shade(jamb, d));
+      }
+    }
+    for (int x = 0; x < 48; ++x) {
+      p.set(x, 0, shade(jamb, 40));
+      p.set(x, 1, jamb);
+      p.set(x, 2, shade(jamb, -50));
     }
   }
-  // Panel edges and a ring pull or an arrow showing the one way through.
-  if (x1 - x0 > 4) {
-    p.fillRect(x0, 2, x1 - x0 + 1, 2, shade(face, 50));
-    p.fillRect(x0, height - 3, x1 - x0 + 1, 2, shade(face, -60));
-    const int mid = (x0 + x1) / 2, my = height / 2;
-    if (oneWay && (k == 0 || k == 3)) {
-      const int dir = k == 0 ? -1 : 1;  // closed in the right column: passable right to left
-      p.polygon({{mid + dir * 7.0, static_cast<double>(my)},
-                 {mid - dir * 2.0, my - 6.0},
-                 {mid - dir * 2.0, my + 6.0}},
-                pal::kGoldLight);
-      p.fillRect(mid - (dir > 0 ? 6 : -2), my - 2, 5, 4, pal::kGoldLight);
-    } else if (!oneWay && x1 - x0 > 12) {
-      p.ring(mid, my, 3.5, 1.5, pal::kGold);
-      p.frameRect(x0 + 3, 8, x1 - x0 - 5, height - 16, shade(face, -34));
-    }
-  }
-  // The hinge post.
-  p.fillRect(22, 0, 4, height, oneWay ? pal::kSteelDark : rgb(110, 86, 60));
-  p.fillRect(22, 0, 1, height, shade(oneWay ? pal::kSteelDark : rgb(110, 86, 60), 40));
-  p.outline(pal::kOutline);
+  doorPanel(p, height, k, oneWay);
+  // The post the door turns on.
+  const Rgb post = oneWay ? pal::kGoldDark : pal::kSteelDark;
+  p.fillRect(22, 0, 4, height, post);
+  p.fillRect(22, 0, 1, height, shade(post, 50));
+  p.fillRect(25, 0, 1, height, shade(post, -40));
   return p;
 }
 

@@ -6,6 +6,7 @@
 
 #include "art.h"
 #include "palette.h"
+#include "sources.h"
 
 namespace assetgen {
 namespace {
@@ -178,75 +179,42 @@ void wallOfBlocks(Picture& p, const Theme& t, int seed) {
   }
 }
 
-// Simple hieroglyphs cut into a panel; the cut-outs glow with the room's light.
+// The hieroglyphs of assets/pixelart/hieroglyphs.txt, cut through the wall at (x, y).
 void hieroglyph(Picture& p, int kind, int x, int y) {
-  const Rgb cut = kMagenta;
-  switch (kind % 8) {
-    case 0:  // eye
-      p.ellipse(x + 8, y + 7, 6.5, 3.2, cut);
-      p.disc(x + 8, y + 7, 1.6, rgb(20, 14, 10));
-      p.thickLine(x + 5, y + 10, x + 4, y + 14, 1.4, cut);
-      break;
-    case 1:  // water
-      for (int k = 0; k < 3; ++k) {
-        for (int i = 0; i < 14; ++i) p.set(x + 1 + i, y + 3 + k * 4 + ((i / 2) % 2), cut);
-      }
-      break;
-    case 2:  // ankh
-      p.ring(x + 8, y + 4, 3.6, 1.6, cut);
-      p.fillRect(x + 3, y + 7, 10, 2, cut);
-      p.fillRect(x + 7, y + 8, 2, 7, cut);
-      break;
-    case 3:  // bird
-      p.ellipse(x + 8, y + 9, 5, 3, cut);
-      p.disc(x + 12, y + 5, 2.2, cut);
-      p.thickLine(x + 3, y + 10, x + 0.5, y + 13, 1.4, cut);
-      p.thickLine(x + 7, y + 12, x + 7, y + 15, 1.2, cut);
-      break;
-    case 4:  // sun
-      p.ring(x + 8, y + 8, 5.5, 1.6, cut);
-      p.disc(x + 8, y + 8, 1.6, cut);
-      break;
-    case 5:  // reed
-      p.thickLine(x + 8, y + 15, x + 8, y + 4, 1.6, cut);
-      p.ellipse(x + 8, y + 3.5, 2.5, 3, cut);
-      p.thickLine(x + 8, y + 10, x + 12, y + 7, 1.2, cut);
-      break;
-    case 6:  // snake
-      for (int i = 0; i < 14; ++i)
-        p.fillRect(x + 1 + i, y + 8 + static_cast<int>(std::sin(i * 0.9) * 3), 1, 2, cut);
-      p.disc(x + 14, y + 7, 1.8, cut);
-      break;
-    default:  // scarab
-      p.ellipse(x + 8, y + 9, 4, 5, cut);
-      p.thickLine(x + 3, y + 5, x + 13, y + 13, 1.0, cut);
-      p.thickLine(x + 13, y + 5, x + 3, y + 13, 1.0, cut);
-      p.disc(x + 8, y + 3, 2, cut);
-      break;
+  static constexpr const char* kNames[8] = {"eye",  "water", "ankh",  "bird",
+                                            "sun",  "reed",  "snake", "scarab"};
+  const Picture g = pixelArt("pixelart/hieroglyphs.txt", kNames[kind % 8]);
+  for (int j = 0; j < g.height(); ++j) {
+    for (int i = 0; i < g.width(); ++i) {
+      if (g.opaque(i, j)) p.set(x + i, y + j, kMagenta);
+    }
   }
 }
 
+// Dressed blocks above and below a carved frieze: a sunken band whose hieroglyphs are cut right
+// through, so the room's light glows in them while the stone around stays dark and calm.
 void wallOfGlyphs(Picture& p, const Theme& t, int seed) {
-  for (int panel = 0; panel < 2; ++panel) {
-    const int px = panel * 96;
-    for (int y = 0; y < 96; ++y) {
-      for (int x = px; x < px + 96; ++x)
-        p.set(x, y, grain(shade(t.wallTint, -6), x, y, seed + panel, 30));
-    }
-    // Raised border of the panel.
-    for (int i = 0; i < 96; ++i) {
-      p.set(px + i, 0, shade(t.wallTint, 30));
-      p.set(px + i, 95, shade(t.wallTint, -34));
-      p.set(px, i, shade(t.wallTint, 30));
-      p.set(px + 95, i, shade(t.wallTint, -34));
-    }
-    // Column dividers and the glyphs between them.
-    for (int col = 0; col < 4; ++col) {
-      const int cx = px + 4 + col * 23;
-      for (int y = 3; y < 93; ++y) p.set(cx + 20, y, shade(t.wallTint, -26));
-      for (int r = 0; r < 5; ++r)
-        hieroglyph(p, hashRange(col + panel * 4, r, seed, 0, 7), cx + 2, 5 + r * 18);
-    }
+  wallOfBlocks(p, t, seed);
+  const Rgb band = shade(t.wallTint, -10);
+  constexpr int kTop = 26, kBottom = 70;  // the frieze, between two block courses
+  for (int y = kTop; y < kBottom; ++y) {
+    for (int x = 0; x < 192; ++x) p.set(x, y, grain(band, x, y, seed + 3, 26));
+  }
+  // Mouldings: a lit ledge above, a shadowed one below, and incised border lines.
+  for (int x = 0; x < 192; ++x) {
+    p.set(x, kTop, shade(t.wallTint, 34));
+    p.set(x, kTop + 1, shade(t.wallTint, 16));
+    p.set(x, kTop + 3, shade(band, -26));
+    p.set(x, kBottom - 4, shade(band, -26));
+    p.set(x, kBottom - 2, shade(t.wallTint, -28));
+    p.set(x, kBottom - 1, shade(t.wallTint, -40));
+  }
+  // Six glyphs a tile, 32 px apart, each in its own carved cartouche of a column.
+  for (int k = 0; k < 6; ++k) {
+    const int cx = k * 32;
+    for (int y = kTop + 5; y < kBottom - 5; ++y) p.set(cx + 31, y, shade(band, -22));
+    for (int y = kTop + 5; y < kBottom - 5; ++y) p.set(cx, y, shade(band, 12));
+    hieroglyph(p, hashRange(k, 0, seed, 0, 7), cx + 8, kTop + 14);
   }
 }
 

@@ -147,7 +147,7 @@ void drawSide(Picture& f, const Build& b, const Pose& p) {
   arm(j.frontElbow, j.frontHand, b.sleeve, !b.mummy);
 }
 
-void drawBack(Picture& f, const Build& b, double hipX, double hipY, int phase) {
+void drawBack(Picture& f, const Build& b, double hipX, double hipY, int phase, bool front) {
   const double w = b.limbW;
   const Point hip{hipX, hipY};
   const Point neck{hipX, hipY - b.torso};
@@ -178,15 +178,19 @@ void drawBack(Picture& f, const Build& b, double hipX, double hipY, int phase) {
   limb(f, Point{hipX, hipY - 1}, hip, b.torsoW, b.trousers);
   if (!b.mummy) {
     f.thickLine(hipX - 5, hipY - 2.5, hipX + 5, hipY - 2.5, 2.2, b.boots);
-    // A satchel strap across the back.
-    f.thickLine(hipX - 4, neck.y + 1, hipX + 4, hipY - 4, 1.4, b.boots);
+    // A satchel strap across the back, or the scarf in front.
+    if (front) {
+      f.thickLine(hipX - 4, neck.y + 1.5, hipX + 4, neck.y + 1.5, 2.6, b.scarf);
+    } else {
+      f.thickLine(hipX - 4, neck.y + 1, hipX + 4, hipY - 4, 1.4, b.boots);
+    }
   }
   limb(f, lShoulder, lElbow, w, b.shirtDark);
   limb(f, lElbow, lHand, w - 0.6, b.mummy ? b.shirtDark : b.skin);
   limb(f, rShoulder, rElbow, w, b.shirt);
   limb(f, rElbow, rHand, w - 0.6, b.mummy ? b.shirt : b.skin);
   drawHead(f, b, head, true);
-  if (!b.mummy) {
+  if (!b.mummy && !front) {
     // From behind the helmet hides the face: paint the back of the helmet over it.
     f.ellipse(head.x, head.y - 0.5, b.headR + 0.8, b.headR * 0.95, b.hat);
     f.ellipse(head.x, head.y + b.headR * 0.3, b.headR + 3.5, 1.6, b.hatDark);

@@ -43,8 +43,9 @@ Joints solve(const Build& b, const Pose& p);
 // Draws the figure into a frame without its outline; the caller outlines after adding props.
 // `behind` is drawn between the back limbs and the body (props carried on the back).
 void drawSide(Picture& f, const Build& b, const Pose& p);
-// Back view for climbing: `phase` 0..3 moves the arms and legs alternately.
-void drawBack(Picture& f, const Build& b, double hipX, double hipY, int phase);
+// Back view for climbing: `phase` 0..3 moves the arms and legs alternately. With `front` the
+// figure faces the viewer instead (the explorer's face shows under his helmet).
+void drawBack(Picture& f, const Build& b, double hipX, double hipY, int phase, bool front = false);
 // Gives every opaque pixel the bandage stripes of a mummy (darker lines every few rows).
 void bandage(Picture& f, const Build& b, int seed);
 

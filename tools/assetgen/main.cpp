@@ -1,6 +1,8 @@
 // sk-assetgen OUTDIR: draws, synthesises and writes every file the game loads.
 //   OUTDIR/pak/...          the entries of DATA.BIN (pictures, sounds, keys.cfg)
 //   OUTDIR/loose/Music/...  the music and the publisher logo, read loose by the game
+// sk-assetgen --review DIR: makes the same files and writes review sheets of them into DIR
+// instead (review.h says what they show).
 // The output depends on nothing but this program, the system fonts it names and the codec
 // libraries, so two runs write identical bytes.
 
@@ -19,6 +21,7 @@
 #include "codecs.h"
 #include "glyphs.h"
 #include "keys.h"
+#include "review.h"
 
 namespace assetgen {
 namespace {
@@ -54,8 +57,7 @@ Atlas buildAtlas() {
   return a;
 }
 
-std::vector<OutFile> pictures(TrueType& tt) {
-  const Atlas a = buildAtlas();
+std::vector<OutFile> pictures(const Atlas& a, TrueType& tt) {
   const std::vector<StripFile> strips = {
       {"fsfont.bmp", &a.fsfont, 95, StripFile::Bmp},
       {"fsarrows.png", &a.fsarrows, 2},
@@ -98,7 +100,7 @@ void writeAll(const std::filesystem::path& root, const std::vector<OutFile>& fil
   }
 }
 
-int run(const std::filesystem::path& root) {
+int run(const std::filesystem::path& root, bool review) {
   // The tunes take longest; they are made on their own threads while the pictures are drawn.
   std::vector<std::future<OutFile>> tunes;
   for (int i = 0; i < kTuneCount; ++i)
@@ -106,14 +108,19 @@ int run(const std::filesystem::path& root) {
   auto effects = std::async(std::launch::async, buildSounds);
 
   std::vector<OutFile> files;
+  const Atlas atlas = buildAtlas();
   {
     TrueType tt;
-    files = pictures(tt);
+    files = pictures(atlas, tt);
   }
   files.push_back(buildKeyNames());
   for (OutFile& f : effects.get()) files.push_back(std::move(f));
   for (auto& t : tunes) files.push_back(t.get());
-  writeAll(root, files);
+  if (review) {
+    writeReview(root, atlas, files);
+  } else {
+    writeAll(root, files);
+  }
   return 0;
 }
 
@@ -121,12 +128,13 @@ int run(const std::filesystem::path& root) {
 }  // namespace assetgen
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: sk-assetgen OUTDIR\n";
+  const bool review = argc == 3 && std::string(argv[1]) == "--review";
+  if (argc != 2 && !review) {
+    std::cerr << "usage: sk-assetgen OUTDIR | sk-assetgen --review DIR\n";
     return 2;
   }
   try {
-    return assetgen::run(argv[1]);
+    return assetgen::run(argv[review ? 2 : 1], review);
   } catch (const std::exception& e) {
     std::cerr << "sk-assetgen: " << e.what() << "\n";
     return 1;

@@ -1,13 +1,15 @@
-// The four tunes. Each is written as a handful of melodic motifs in a desert mode, laid out in
-// a fixed form over a drone, a plucked bass and a darbuka rhythm, so the same build always plays
-// the same notes.
+// The four tunes. Each is a note list in assets/music: a handful of one-bar motifs in a desert
+// mode, laid out in a fixed form over a drone, a plucked bass and a darbuka rhythm, so the same
+// build always plays the same notes.
 
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "audio.h"
+#include "sources.h"
 #include "synth.h"
 
 namespace assetgen {
@@ -18,6 +20,8 @@ struct Note {
   int sixteenths;  // length
 };
 constexpr int kRest = -100;
+// Loudness (RMS) of every tune.
+constexpr double kMusicRms = 0.12;
 
 // Motifs are written "degree/length" with lengths in sixteenths and "r" for a rest.
 std::vector<Note> parse(const std::string& text) {
@@ -36,16 +40,68 @@ std::vector<Note> parse(const std::string& text) {
 enum class Voice { Ney, Oud };
 
 struct Tune {
-  const char* file;
-  double bpm;
-  int root;                // MIDI note of the mode's first degree (melody octave)
+  std::string file;
+  double bpm = 100;
+  int root = 60;           // MIDI note of the mode's first degree (melody octave)
   std::vector<int> scale;  // semitones of the seven degrees
-  Voice voice;
+  Voice voice = Voice::Oud;
   std::vector<std::string> motifs;
-  std::vector<int> form;       // motif per bar; negative numbers play motif -n-1 an octave up
+  std::vector<int> form;       // motif per bar; -n plays motif n-1 an octave up
   std::vector<int> bassRoots;  // bass degree per bar, cycled
-  int drumStyle;               // 0 slow frame drum, 1 maqsum, 2 fast malfuf, 3 sparse
+  int drumStyle = 0;           // 0 slow frame drum, 1 maqsum, 2 fast malfuf, 3 sparse
 };
+
+std::vector<int> numbers(std::istringstream& in) {
+  std::vector<int> v;
+  int n = 0;
+  while (in >> n) v.push_back(n);
+  return v;
+}
+
+// Reads a note list of assets/music (Title.txt describes the keywords).
+Tune readTune(std::string_view source) {
+  Tune t;
+  for (const std::string& line : sourceLines(source)) {
+    std::istringstream in(line);
+    std::string key;
+    in >> key;
+    if (key == "file") {
+      in >> t.file;
+    } else if (key == "bpm") {
+      in >> t.bpm;
+    } else if (key == "root") {
+      in >> t.root;
+    } else if (key == "scale") {
+      t.scale = numbers(in);
+    } else if (key == "voice") {
+      std::string v;
+      in >> v;
+      t.voice = v == "ney" ? Voice::Ney : Voice::Oud;
+    } else if (key == "drums") {
+      in >> t.drumStyle;
+    } else if (key == "motif") {
+      std::string rest;
+      std::getline(in, rest);
+      t.motifs.push_back(rest);
+    } else if (key == "form") {
+      t.form = numbers(in);
+    } else if (key == "bass") {
+      t.bassRoots = numbers(in);
+    } else {
+      throw std::runtime_error("assets/" + std::string(source) + ": unknown line " + line);
+    }
+  }
+  if (t.file.empty() || t.scale.size() != 7 || t.motifs.empty() || t.form.empty() ||
+      t.bassRoots.empty())
+    throw std::runtime_error("assets/" + std::string(source) + " is incomplete");
+  for (int m : t.form) {
+    const int index = m < 0 ? -m - 1 : m;
+    if (index >= static_cast<int>(t.motifs.size()))
+      throw std::runtime_error("assets/" + std::string(source) + ": no motif " +
+                               std::to_string(index));
+  }
+  return t;
+}
 
 double pitchOf(const Tune& t, int degree, int octaveShift) {
   const int n = static_cast<int>(t.scale.size());
@@ -61,54 +117,8 @@ void ney(Track& tr, Noise& rng, double start, double dur, double hz, double amp)
   tr.noise(start, dur, amp * 0.10, env, hz * 3, hz, rng);
 }
 
-std::vector<Tune> tunes() {
-  const std::vector<int> hijaz = {0, 1, 4, 5, 7, 8, 10};
-  const std::vector<int> phrygian = {0, 1, 3, 5, 7, 8, 10};
-  const std::vector<int> minor = {0, 2, 3, 5, 7, 8, 11};
-  return {
-      {"Title.ogg",
-       84,
-       62,
-       hijaz,
-       Voice::Oud,
-       {"0/4 1/2 2/2 3/4 4/4", "5/2 4/2 3/2 2/2 1/4 0/4", "4/6 5/2 4/4 3/4", "2/2 3/2 2/2 1/2 0/8",
-        "7/4 6/2 5/2 4/8", "3/2 4/2 5/2 4/2 3/2 2/2 1/4"},
-       {0, 1, 2, 3, 0, 1, 4, 3, -1, -2, -5, 3, 2, 5, 4, 3, 0, 1, 2, 3, -5, 5, 4, 3},
-       {0, 0, 4, 0, 0, 3, 4, 0},
-       0},
-      {"Song1.ogg",
-       108,
-       62,
-       hijaz,
-       Voice::Ney,
-       {"0/2 1/2 2/2 3/2 4/6 r/2", "4/4 3/2 2/2 1/4 0/4", "4/2 5/2 4/2 3/2 2/4 3/2 2/2",
-        "1/2 2/2 1/2 0/2 -1/4 0/4", "7/4 6/2 5/2 4/4 r/4", "2/2 2/2 3/2 4/2 5/4 4/4"},
-       {0, 1, 0, 3, 2, 1, 2, 3, 4, 2, 4, 1, 5, 1, 0, 3, -1, -2, -1, -4, 5, 2, 1, 3, 0, 1, 2, 3},
-       {0, 0, 3, 0, 4, 0, 3, 0},
-       1},
-      {"Song2.ogg",
-       126,
-       57,
-       phrygian,
-       Voice::Oud,
-       {"0/2 0/2 1/2 0/2 3/4 2/4", "4/2 3/2 2/2 1/2 0/8", "0/2 2/2 4/2 5/2 4/4 3/4",
-        "7/2 5/2 4/2 3/2 4/4 r/4", "1/2 0/2 1/2 2/2 1/4 0/4", "3/2 4/2 5/2 7/2 5/4 4/4"},
-       {0, 1, 0, 4, 2, 3, 2, 1, 5, 3, 5, 4, -1, -2, -3,
-        1, 0, 1, 0, 4, 2, 3, 5, 1, 0, 4, 2, 1,  0,  1},
-       {0, 0, 5, 0, 3, 0, 6, 0},
-       2},
-      {"Song3.ogg",
-       96,
-       55,
-       minor,
-       Voice::Ney,
-       {"0/8 1/4 0/4", "2/4 3/4 4/8", "5/4 4/4 3/2 2/2 1/4", "6/4 7/8 r/4", "4/2 3/2 2/4 1/4 0/4",
-        "0/2 1/2 2/2 3/2 2/4 1/4"},
-       {0, 1, 2, 4, 0, 1, 3, 4, 5, 2, 5, 4, -1, -4, 2, 4, 0, 1, 2, 4, 3, 5},
-       {0, 0, 5, 0, 3, 4, 0, 0},
-       3},
-  };
-}
+constexpr const char* kTuneSources[kTuneCount] = {"music/Title.txt", "music/Song1.txt",
+                                                  "music/Song2.txt", "music/Song3.txt"};
 
 void drums(Track& d, Noise& rng, const Tune& t, int bar, double barStart, double six) {
   auto at = [&](int step) { return barStart + step * six; };
@@ -148,7 +158,9 @@ OutFile render(const Tune& t, int serial) {
   const double six = 60.0 / t.bpm / 4;  // one sixteenth
   const double bar = six * 16;
   const int bars = static_cast<int>(t.form.size());
-  const double total = bars * bar + 2.5;
+  // The last bar rings on into a tail of silence, so the file ends at rest.
+  constexpr double kTail = 2.5;
+  const double total = bars * bar + kTail;
   Track melody(total), bass(total), drum(total), pad(total);
   Noise rng(seedOf(t.file));
   std::vector<std::vector<Note>> motifs;
@@ -180,11 +192,14 @@ OutFile render(const Tune& t, int serial) {
     if (t.drumStyle == 2) bass.pluck(start + bar * 0.75, low, bar * 0.25, 0.45, 0.3, rng);
     drums(drum, rng, t, b, start, six);
   }
-  // The drone holds the root and fifth under everything, swelling in and out.
+  // The drone holds the root and fifth under everything; it swells in over the first bar and
+  // dies away over the last one.
   const double droneHz = noteHz(t.root - 24);
-  pad.tone(0, bars * bar + 2, droneHz, droneHz, Wave::Saw, 0.22, Envelope{2.0, 0}, 0.05);
-  pad.tone(0, bars * bar + 2, droneHz * 1.5, droneHz * 1.5, Wave::Saw, 0.14, Envelope{3.0, 0},
+  const double droneEnd = bars * bar + 0.5;
+  pad.tone(0, droneEnd, droneHz, droneHz, Wave::Saw, 0.22, Envelope{bar, 0}, 0.05);
+  pad.tone(0, droneEnd, droneHz * 1.5, droneHz * 1.5, Wave::Saw, 0.14, Envelope{bar * 1.5, 0},
            0.05);
+  pad.fadeOut(droneEnd - bar, droneEnd);
   pad.lowpass(500);
   pad.lowpass(900);
   melody.echo(six * 3, 0.35, 0.25);
@@ -195,20 +210,19 @@ OutFile render(const Tune& t, int serial) {
     out[i] = melody.samples()[i] * 0.9f + bass.samples()[i] * 0.55f + drum.samples()[i] * 0.6f +
              pad.samples()[i] * 0.5f;
   }
-  // A gentle fade at the end so the tune can start over cleanly.
-  const std::size_t fade = static_cast<std::size_t>(2.0 * kSampleRate);
-  for (std::size_t i = 0; i < fade && i < out.size(); ++i) {
-    out[out.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
-  }
-  mixdown.normalise(0.8);
-  return {std::string("loose/Music/") + t.file, encodeOgg(mixdown.samples(), serial, 0.2f)};
+  // Whatever still rings at the very end is faded out, and the first samples fade in, so the
+  // restart from the top joins silence to silence.
+  mixdown.fadeIn(0.02);
+  mixdown.fadeOut(total - 1.0, total);
+  // The four tunes sit at the same loudness, with their peaks kept under the ceiling.
+  mixdown.level(kMusicRms, 0.85);
+  return {"loose/Music/" + t.file, encodeOgg(mixdown.samples(), serial, 0.2f)};
 }
 
 }  // namespace
 
 OutFile buildTune(int index) {
-  const std::vector<Tune> all = tunes();
-  return render(all[static_cast<std::size_t>(index)], 0x534B0200 + index);
+  return render(readTune(kTuneSources[index]), 0x534B0200 + index);
 }
 
 }  // namespace assetgen

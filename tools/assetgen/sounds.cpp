@@ -10,6 +10,9 @@
 namespace assetgen {
 namespace {
 
+// The loudness (RMS of the loudest 100 ms) every effect is brought to.
+constexpr double kLoudness = 0.26;
+
 struct Effect {
   const char* file;
   double seconds;
@@ -198,10 +201,12 @@ std::vector<OutFile> buildSounds() {
     Track t(e.seconds);
     Noise rng(seedOf(e.file));
     e.make(t, rng);
-    // Peaks at the same height, but steady tones are held back so no effect drowns the rest.
-    t.normalise(0.85);
-    constexpr double kLoudest = 0.2;
-    if (t.rms() > kLoudest) t.gain(kLoudest / t.rms());
+    // Every effect starts and ends at rest, so none clicks on or off.
+    t.fadeIn(0.003);
+    t.fadeOut(e.seconds - 0.012, e.seconds);
+    // Matched by their loudest tenth of a second, so a blip and a rumble sound as loud as each
+    // other, with the peaks rounded off under the ceiling.
+    t.levelLoudness(kLoudness, 0.1, 0.9);
     out.push_back({std::string("pak/") + e.file, encodeOgg(t.samples(), serial++, 0.4f)});
   }
   return out;

@@ -128,6 +128,56 @@ double Track::rms() const {
   return s_.empty() ? 0 : std::sqrt(sum / static_cast<double>(s_.size()));
 }
 
+double Track::loudness(double window) const {
+  const std::size_t n = std::max<std::size_t>(1, at(window));
+  double sum = 0, best = 0;
+  for (std::size_t i = 0; i < s_.size(); ++i) {
+    sum += static_cast<double>(s_[i]) * s_[i];
+    if (i >= n) sum -= static_cast<double>(s_[i - n]) * s_[i - n];
+    best = std::max(best, sum);
+  }
+  return std::sqrt(best / static_cast<double>(std::min(n, std::max<std::size_t>(1, s_.size()))));
+}
+
+namespace {
+
+// Soft knee: samples up to `knee` pass unchanged, louder ones bend towards `ceiling`.
+float softLimit(float v, double knee, double ceiling) {
+  const double a = std::fabs(v);
+  if (a <= knee) return v;
+  const double room = ceiling - knee;
+  const double out = knee + room * std::tanh((a - knee) / room);
+  return static_cast<float>(v < 0 ? -out : out);
+}
+
+}  // namespace
+
+void Track::level(double target, double ceiling) {
+  const double r = rms();
+  if (r > 0) gain(target / r);
+  for (float& v : s_) v = softLimit(v, ceiling * 0.75, ceiling);
+}
+
+void Track::levelLoudness(double target, double window, double ceiling) {
+  const double l = loudness(window);
+  if (l > 0) gain(target / l);
+  for (float& v : s_) v = softLimit(v, ceiling * 0.75, ceiling);
+}
+
+void Track::fadeIn(double seconds) {
+  const std::size_t n = std::min(s_.size(), at(seconds));
+  for (std::size_t i = 0; i < n; ++i)
+    s_[i] *= static_cast<float>(static_cast<double>(i) / static_cast<double>(n));
+}
+
+void Track::fadeOut(double from, double to) {
+  const std::size_t a = std::min(s_.size(), at(from)), b = std::min(s_.size(), at(to));
+  for (std::size_t i = a; i < s_.size(); ++i) {
+    const double t = i < b ? 1.0 - static_cast<double>(i - a) / static_cast<double>(b - a) : 0.0;
+    s_[i] *= static_cast<float>(t);
+  }
+}
+
 void Track::echo(double delay, double feedback, double mix) {
   const std::size_t d = at(delay);
   std::vector<float> wet(s_.size(), 0.0f);

@@ -64,6 +64,17 @@ class Track {
   void normalise(double peak);
   // Root-mean-square level of the whole track.
   double rms() const;
+  // The loudest stretch: the RMS of the loudest window of the given length. Short effects are
+  // matched by this, so a click and a long rumble sound equally loud.
+  double loudness(double window) const;
+  // Scales the track to the given RMS, then rounds off any peak above `ceiling` softly.
+  void level(double rms, double ceiling);
+  // As level, but measured by loudness(window).
+  void levelLoudness(double target, double window, double ceiling);
+  // Linear fades: in over the first `seconds`; out from `from` to silence at `to`, and silence
+  // after it.
+  void fadeIn(double seconds);
+  void fadeOut(double from, double to);
   // A simple feedback echo for the music's space.
   void echo(double delay, double feedback, double mix);
   void lowpass(double hz);

@@ -1,0 +1,133 @@
+#include "shell/keys.h"
+
+#include <string>
+#include <vector>
+
+#include "data/pak.h"
+#include "platform/keys.h"
+#include "platform/strings.h"
+#include "render/text.h"
+#include "shell/game.h"
+
+namespace shell {
+namespace {
+
+constexpr int kHighestScancode = 212;
+constexpr int kTableEntries = 100;
+
+constexpr const char* kPrompts[5] = {
+    "PRESS A KEY FOR RIGHT : ", "PRESS A KEY FOR LEFT  : ", "PRESS A KEY FOR UP    : ",
+    "PRESS A KEY FOR DOWN  : ", "PRESS A KEY FOR ACTION: "};
+
+bool boundalready(const Keys& k, int code) {
+  for (int taken : k.kno)
+    if (taken == code) return true;
+  return false;
+}
+
+}  // namespace
+
+void fnloadkeymapdata(Game& g) {
+  platform::Runtime& rt = g.rt;
+  Keys& k = g.keys;
+  // Reloaded at every dialogue; whatever an earlier table held must not linger as a name.
+  for (auto& entry : k.arrkeymap) entry = {"", ""};
+  const platform::File f = rt.ReadFile(data::pak(rt.files(), g.pak, "keys.cfg"));
+  if (f == 0) return;
+  for (int i = 1; i <= kTableEntries && !rt.Eof(f); ++i) {
+    const std::string line = rt.ReadLine(f);
+    const int comma = platform::Instr(line, ",");
+    k.arrkeymap[i][0] = platform::Str(platform::ToInt(platform::Mid(line, comma + 1)));
+    k.arrkeymap[i][1] = platform::Left(line, comma > 0 ? comma - 1 : 0);
+  }
+  rt.CloseFile(f);
+}
+
+std::string fnfindkey(Game& g, int code) {
+  const std::string wanted = platform::Str(code);
+  for (const auto& entry : g.keys.arrkeymap)
+    if (entry[0] == wanted) return entry[1];
+  return "";
+}
+
+void gogetkey(Game& g) {
+  platform::Runtime& rt = g.rt;
+  Keys& k = g.keys;
+  // Once a key bound earlier in this dialogue shows up, the rest of the pass takes nothing.
+  bool taken = false;
+  for (int code = 0; code <= kHighestScancode; ++code) {
+    // Esc is looked at before every key, so its own hit is gone by the time code 1 comes.
+    if (rt.KeyHit(platform::key::kEsc)) g.shell.quit = 1;
+    if (!rt.KeyHit(code)) continue;
+    if (boundalready(k, code)) {
+      taken = true;
+    } else if (k.rkey < 5) {
+      k.kno[k.rkey] = code;
+      k.kn[k.rkey] += fnfindkey(g, code);
+      ++k.rkey;
+    }
+  }
+}
+
+void resetredefinition(Game& g) {
+  Keys& k = g.keys;
+  k.rkey = 0;
+  for (int i = 0; i < 5; ++i) {
+    k.kn[i] = kPrompts[i];
+    k.kno[i] = 0;
+  }
+}
+
+void redfinekeys(Game& g) {
+  platform::Runtime& rt = g.rt;
+  Keys& k = g.keys;
+  fnloadkeymapdata(g);
+  while (k.rkey < 5) {
+    rt.Cls();
+    rt.TileImage(g.assets.back, 0, 0, 0);
+    gogetkey(g);
+    // The prompts answered so far and the one waiting; after the fifth key there is none waiting.
+    const int shown = k.rkey < 4 ? k.rkey : 4;
+    for (int i = 0; i <= shown; ++i) render::displaytext(g, k.kn[i], 130, 150 + 40 * i, 0, 1);
+    rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
+    rt.Flip();
+  }
+  if (g.shell.quit == 0) {
+    k.rightarrow = k.kno[0];
+    k.leftarrow = k.kno[1];
+    k.uparrow = k.kno[2];
+    k.downarrow = k.kno[3];
+    k.spacebar = k.kno[4];
+    // Written beside the old file and renamed over it: a failed write keeps the old bindings on
+    // disk, and the new ones still hold for this run.
+    std::vector<std::uint8_t> bytes;
+    for (int code : k.kno) bytes.push_back(static_cast<std::uint8_t>(code & 255));
+    rt.files().writeAllSafely("dKeys.cfg", bytes);
+  } else {
+    g.shell.quit = 0;
+  }
+  rt.Delay(200);
+}
+
+int directioncode(Game& g) {
+  platform::Runtime& rt = g.rt;
+  const Keys& k = g.keys;
+  if (g.shell.control == 0) {
+    return 1 * rt.KeyDown(k.leftarrow) + 2 * rt.KeyDown(k.rightarrow) +
+           3 * rt.KeyDown(k.downarrow) + 4 * rt.KeyDown(k.uparrow);
+  }
+  // Each later test overrides the earlier: up beats down beats right beats left.
+  int direction = rt.JoyXDir() == -1 ? 1 : 0;
+  if (rt.JoyXDir() == 1) direction = 2;
+  if (rt.JoyYDir() == 1) direction = 3;
+  if (rt.JoyYDir() == -1) direction = 4;
+  return direction;
+}
+
+int firehit(Game& g) {
+  platform::Runtime& rt = g.rt;
+  const int hits = g.shell.control == 0 ? rt.KeyHit(g.keys.spacebar) : rt.JoyHit(1);
+  return hits > 0 ? 1 : 0;
+}
+
+}  // namespace shell

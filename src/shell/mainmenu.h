@@ -1,0 +1,16 @@
+// The title screen's menu (play, instructions, tutorials, editor, options, quit) and the options
+// screen it opens.
+#pragma once
+
+namespace shell {
+struct Game;
+
+// The menu loop of the main-menu state, after that state's entry steps. Returns once an entry
+// has started play, the tutorials or the editor (the state is then 27 or 32).
+void mainmenu(Game& g);
+// Difficulty, controls, key bindings, volumes and screen mode. Returns with the state back at 31.
+void optionsscreen(Game& g);
+// The option screen's row labels (entries 0 to 6) and help lines (entries 8 to 14).
+void filloptiontexts(Game& g);
+
+}  // namespace shell

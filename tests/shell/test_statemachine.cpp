@@ -1,0 +1,183 @@
+// The state machine, driven through the whole program by movies on the headless runtime.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/headless/movie.h"
+#include "shell/game.h"
+#include "shell/progress.h"
+#include "shell/startup.h"
+#include "shell/statemachine.h"
+#include "support/testgame.h"
+
+namespace {
+namespace fs = std::filesystem;
+using testing_support::HeadlessGame;
+using testing_support::TempDir;
+
+class StateMachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing_support::copyGameFolder(dir.path()); }
+
+  // Starts the program with `movie` and lets it run until `frames` frames have passed.
+  shell::Game& run(const std::string& movie, int frames) {
+    platform::HeadlessOptions o;
+    std::string why;
+    EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
+    o.frameLimit = frames;
+    hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
+    exitcode = shell::runprogram(*hg->game, fatal);
+    EXPECT_EQ(fatal, "");
+    return *hg->game;
+  }
+
+  // Starts up, puts the game in `state`, then runs the dispatch loop with `movie`.
+  shell::Game& runFrom(int state, const std::string& movie, int frames,
+                       void (*prepare)(shell::Game&) = nullptr) {
+    platform::HeadlessOptions o;
+    std::string why;
+    EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
+    o.frameLimit = frames;
+    hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
+    shell::Game& g = *hg->game;
+    EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
+    g.game.state = state;
+    if (prepare) prepare(g);
+    try {
+      shell::runstates(g);
+    } catch (const platform::EndProgram& e) {
+      g.endreason = e.reason;
+    }
+    return g;
+  }
+
+  TempDir dir;
+  std::unique_ptr<HeadlessGame> hg;
+  std::string fatal;
+  int exitcode = -1;
+};
+
+TEST_F(StateMachineTest, PlayChooseLevelOneAndContinueStartsPlayingIt) {
+  // Frame 1 is start-up's; the menu is up from then on.
+  shell::Game& g =
+      run("5 hit space\n"
+          "10 mouse 50 80\n"
+          "12 click 1\n"
+          "20 hit space\n",
+          60);
+  EXPECT_EQ(g.endreason, "frame limit");
+  EXPECT_EQ(g.game.state, shell::kStatePlay);
+  EXPECT_EQ(g.game.levelno, 1);
+  EXPECT_EQ(g.world.sn, "LEVEL 1");
+  EXPECT_EQ(g.world.msg, "Stage Loaded Successfully");
+  EXPECT_GT(g.world.numofrooms, 0);
+  EXPECT_EQ(g.run.sng, "Song1.ogg");
+  EXPECT_EQ(g.run.songnumber, 1);
+  EXPECT_EQ(g.run.replayname, "LEVEL 1");
+  EXPECT_TRUE(testing_support::filesStartingWith(dir.path(), "TMP").empty());
+}
+
+TEST_F(StateMachineTest, EscOnTheTitleScreenStillLoadsTheStageThenShowsTheMenu) {
+  shell::Game& g =
+      run("5 hit space\n"
+          "10 mouse 50 80\n"
+          "12 click 1\n"
+          "20 hit esc\n",
+          60);
+  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.world.sn, "LEVEL 1");
+  EXPECT_EQ(g.game.levelno, 1);
+}
+
+TEST_F(StateMachineTest, EscOnTheChooserGoesBackToTheMenuWithoutLoading) {
+  shell::Game& g = run("5 hit space\n12 hit esc\n", 40);
+  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.world.sn, "");
+  EXPECT_EQ(g.run.mainmenu, 0);
+}
+
+TEST_F(StateMachineTest, EscInPlayAnsweredNResumesAndYLeavesForTheMenu) {
+  auto start = [](shell::Game& g) {
+    g.game.levelno = 0;
+    g.run.user = 0;
+  };
+  // Into level 1, then Esc, N: still playing.
+  shell::Game& g =
+      runFrom(shell::kStateNextLevel,
+              "3 mouse 50 80\n4 click 1\n8 hit space\n15 hit esc\n20 hit n\n", 40, start);
+  EXPECT_EQ(g.game.state, shell::kStatePlay);
+  EXPECT_EQ(g.shell.quit, 0);
+  EXPECT_EQ(g.rt.canvas().originX(), 16);
+  shell::Game& h =
+      runFrom(shell::kStateNextLevel,
+              "3 mouse 50 80\n4 click 1\n8 hit space\n15 hit esc\n20 hit y\n", 40, start);
+  EXPECT_EQ(h.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(h.shell.quit, 0);
+}
+
+TEST_F(StateMachineTest, QuitFromTheMenuCleansUpAndEnds) {
+  shell::Game& g = run("5 hit esc\n9 hit y\n", 100);
+  EXPECT_EQ(g.endreason, "End");
+  EXPECT_EQ(exitcode, 0);
+  EXPECT_TRUE(testing_support::filesStartingWith(dir.path(), "TMP").empty());
+}
+
+TEST_F(StateMachineTest, GameOverWaitsForEscOrActionThenGoesToTheMenu) {
+  shell::Game& g =
+      runFrom(shell::kStateGameOver, "10 hit space\n", 30, [](shell::Game& g) { g.run.user = 1; });
+  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.run.user, 0);
+}
+
+TEST_F(StateMachineTest, AfterLevelSeventyComeTheCongratulationsThenTheMenu) {
+  shell::Game& g = runFrom(shell::kStateNextLevel, "200 hit space\n", 230,
+                           [](shell::Game& g) { g.game.levelno = 70; });
+  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  // The fireworks ran: about 15 frames in 100 start a burst, and the last ones are still alive.
+  EXPECT_GT(g.world.fraglist.size(), 0u);
+}
+
+TEST_F(StateMachineTest, ADeathInTheLastTutorialEndsTheTutorials) {
+  shell::Game& g = runFrom(shell::kStateNextLevel, "", 20, [](shell::Game& g) {
+    g.run.tutorial = 1;
+    g.run.user = 1;
+    g.run.tutno = 11;  // the retry after a death comes back with the same number
+    g.game.levelno = -1;
+  });
+  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+}
+
+TEST_F(StateMachineTest, CompletingLevelSixtySevenSurvivesARestart) {
+  {
+    HeadlessGame h(dir.str());
+    ASSERT_TRUE(shell::startup(*h.game, fatal)) << fatal;
+    h.game->game.levelno = 67;
+    shell::levelcompleted(*h.game);
+    EXPECT_EQ(h.game->game.state, shell::kStateNextLevel);
+  }
+  const std::vector<std::uint8_t> file = testing_support::readBytes(dir / "Played.Bin");
+  ASSERT_EQ(file.size(), 70u);
+  EXPECT_EQ(file[66], 67);
+  EXPECT_EQ(file[0], 0);
+  HeadlessGame again(dir.str());
+  ASSERT_TRUE(shell::startup(*again.game, fatal)) << fatal;
+  EXPECT_EQ(again.game->played[67], 67);
+  EXPECT_EQ(again.game->played[66], 0);
+}
+
+TEST_F(StateMachineTest, UserLevelsAndTutorialsLeaveProgressAlone) {
+  HeadlessGame h(dir.str());
+  ASSERT_TRUE(shell::startup(*h.game, fatal)) << fatal;
+  for (int levelno : {0, -3}) {
+    h.game->game.levelno = levelno;
+    h.game->run.user = 1;
+    shell::levelcompleted(*h.game);
+  }
+  EXPECT_FALSE(fs::exists(dir / "Played.Bin"));
+  h.game->run.tutorial = 1;
+  h.game->run.tutno = 11;
+  shell::levelcompleted(*h.game);
+  EXPECT_EQ(h.game->game.state, shell::kStateMainMenu);
+}
+
+}  // namespace
