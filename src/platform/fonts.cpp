@@ -89,6 +89,10 @@ Font FontStore::load(std::vector<std::uint8_t> bytes, int height, bool bold, boo
   if (rw == nullptr) return 0;
   loaded->font = TTF_OpenFontRW(rw, 1, height);
   if (loaded->font == nullptr) return 0;
+  // The height asked for is the height of a line in pixels, as the game lays its text out;
+  // a TrueType point size gives taller lines, so the size comes down until a line fits.
+  for (int size = height; size > 1 && TTF_FontHeight(loaded->font) > height;)
+    TTF_SetFontSize(loaded->font, --size);
   // A bold or italic file already has that look; emboldening it again would smear the glyphs.
   int style = TTF_STYLE_NORMAL;
   if (bold && !styleNameHas(loaded->font, "Bold")) style |= TTF_STYLE_BOLD;

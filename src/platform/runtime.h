@@ -20,6 +20,10 @@
 
 namespace platform {
 
+// The files of the font the game calls "system", in the game's folder.
+inline constexpr const char* kSystemFontBold = "DejaVuSansCondensed-Bold.ttf";
+inline constexpr const char* kSystemFontRegular = "DejaVuSansCondensed.ttf";
+
 class Runtime {
  public:
   // `folder` is the host folder that is current when the program starts.

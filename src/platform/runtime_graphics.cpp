@@ -166,10 +166,11 @@ Font Runtime::LoadFont(const std::string& name, int height, bool bold, bool ital
                        bool underline) {
   std::vector<std::uint8_t> bytes;
   if (lowerCase(name) == "system") {
-    // The system font ships beside the game as two files; the bold one stands in for both.
+    // The system font ships beside the game: a condensed face, so the game's long help lines
+    // fit the screen, in a regular and a bold file; the bold one stands in for both.
     const std::filesystem::path folder(startFolder());
-    const bool found = (!bold && readHostFile(folder / "DejaVuSans.ttf", bytes)) ||
-                       readHostFile(folder / "DejaVuSans-Bold.ttf", bytes);
+    const bool found = (!bold && readHostFile(folder / kSystemFontRegular, bytes)) ||
+                       readHostFile(folder / kSystemFontBold, bytes);
     if (!found) return 0;
   } else if (!readFileBytes(name + ".ttf", bytes)) {
     return 0;

@@ -61,7 +61,7 @@ void gogetkey(Game& g) {
     if (!rt.KeyHit(code)) continue;
     if (boundalready(k, code)) {
       taken = true;
-    } else if (k.rkey < 5) {
+    } else if (!taken && k.rkey < 5) {
       k.kno[k.rkey] = code;
       k.kn[k.rkey] += fnfindkey(g, code);
       ++k.rkey;

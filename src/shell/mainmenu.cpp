@@ -308,7 +308,7 @@ void mainmenu(Game& g) {
     }
     const int mx = rt.MouseX(), my = rt.MouseY();
     if (mx > 260 && mx < 535 && my > 327 && my < 590 &&
-        true) {
+        (my - kFirstPos) / kEntryHeight != m.selection) {
       playclick(g);
       selectentry(g, (my - kFirstPos) / kEntryHeight);
     }

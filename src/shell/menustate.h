@@ -15,7 +15,7 @@ struct Keys {
   int rkey = 0;
 };
 
-// The main menu's and the options screen's selection and pointer animation.
+// The main menu's selection, and the pointer animation the menu and the options screen share.
 struct Menu {
   int selection = 0;
   int pos = 327;

@@ -376,9 +376,8 @@ bool startup(Game& g, std::string& fatal) {
   a.fntsmall = rt.LoadFont("system", 14, true);
   if (a.fntsmall == 0)
     return failstart(g, fatal,
-                     std::string(kTitle) +
-                         " cannot start: the font \"system\" "
-                         "(DejaVuSans-Bold.ttf) is missing.");
+                     std::string(kTitle) + " cannot start: the font \"system\" (" +
+                         platform::kSystemFontBold + ") is missing in " + rt.startFolder() + ".");
   rt.SetFont(a.fntsmall);
 
   g.shell.apppath = rt.CurrentDir();

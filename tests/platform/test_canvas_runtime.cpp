@@ -39,8 +39,8 @@ struct Rig {
 
 TEST(CanvasRuntime, SystemFontIsTheTrueTypeFileBesideTheGame) {
   Rig both;
-  fs::copy_file(kFonts / "DejaVuSans.ttf", both.dir / "DejaVuSans.ttf");
-  fs::copy_file(kFonts / "DejaVuSans-Bold.ttf", both.dir / "DejaVuSans-Bold.ttf");
+  fs::copy_file(kFonts / platform::kSystemFontRegular, both.dir / platform::kSystemFontRegular);
+  fs::copy_file(kFonts / platform::kSystemFontBold, both.dir / platform::kSystemFontBold);
   const platform::Font regular = both.rt->LoadFont("System", 14);
   const platform::Font bold = both.rt->LoadFont("SYSTEM", 14, true);
   ASSERT_NE(regular, 0);
@@ -51,7 +51,7 @@ TEST(CanvasRuntime, SystemFontIsTheTrueTypeFileBesideTheGame) {
 
   // With only the bold file shipped, it serves regular requests too.
   Rig boldOnly;
-  fs::copy_file(kFonts / "DejaVuSans-Bold.ttf", boldOnly.dir / "DejaVuSans-Bold.ttf");
+  fs::copy_file(kFonts / platform::kSystemFontBold, boldOnly.dir / platform::kSystemFontBold);
   const platform::Font fallback = boldOnly.rt->LoadFont("system", 14);
   ASSERT_NE(fallback, 0);
   EXPECT_EQ(boldOnly.ink(fallback), both.ink(bold));
@@ -71,7 +71,7 @@ TEST(CanvasRuntime, OtherFontsAreTtfFilesOnTheGamePath) {
 
 TEST(CanvasRuntime, TextDrawsInTheCurrentColourAndFont) {
   Rig rig;
-  fs::copy_file(kFonts / "DejaVuSans-Bold.ttf", rig.dir / "DejaVuSans-Bold.ttf");
+  fs::copy_file(kFonts / platform::kSystemFontBold, rig.dir / platform::kSystemFontBold);
   rig.rt->SetFont(rig.rt->LoadFont("system", 14, true));
   rig.rt->Color(0, 255, 0);
   rig.rt->Text(32, 24, "Go", 1, 1);

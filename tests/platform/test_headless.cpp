@@ -162,6 +162,9 @@ TEST(HeadlessInput, MouseMovesAndButtons) {
   r.rt->MoveMouse(405, 355);
   EXPECT_EQ(r.rt->MouseX(), 405);
   EXPECT_EQ(r.rt->MouseY(), 355);
+  r.rt->MoveMouse(-75, 900);  // a pointer never leaves the screen
+  EXPECT_EQ(r.rt->MouseX(), 0);
+  EXPECT_EQ(r.rt->MouseY(), 599);
 }
 
 TEST(HeadlessInput, WaitKeyWaitsFrameByFrameForCharacters) {
@@ -202,8 +205,8 @@ TEST(Runtime, FlipShowsTheBackBufferOrTheScreenBeingDrawnOn) {
 
 TEST(Runtime, InputEchoesALineAndReturnsItOnEnter) {
   Rig r("2 type abx\n3 hit backspace\n4 type c\\n\n");
-  const std::string font = std::string(SANDKEEP_GAME_DIR) + "/DejaVuSans-Bold.ttf";
-  testing_support::writeBytes(r.dir / "DejaVuSans-Bold.ttf", testing_support::readBytes(font));
+  const std::string font = std::string(SANDKEEP_GAME_DIR) + "/" + platform::kSystemFontBold;
+  testing_support::writeBytes(r.dir / platform::kSystemFontBold, testing_support::readBytes(font));
   r.rt->SetFont(r.rt->LoadFont("system", 14, true));
   r.rt->Origin(16, 0);
   r.rt->Viewport(16, 0, 768, 600);

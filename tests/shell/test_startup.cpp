@@ -274,12 +274,12 @@ TEST(StartupFailure, LowerCaseArchiveNameIsFoundToo) {
 TEST(StartupFailure, MissingFontStopsWithAMessageNamingIt) {
   TempDir dir;
   testing_support::copyGameFolder(dir.path());
-  fs::remove(dir / "DejaVuSans-Bold.ttf");
-  fs::remove(dir / "DejaVuSans.ttf");
+  fs::remove(dir / platform::kSystemFontBold);
+  fs::remove(dir / platform::kSystemFontRegular);
   HeadlessGame hg(dir.str());
   std::string fatal;
   EXPECT_FALSE(shell::startup(*hg.game, fatal));
-  EXPECT_NE(fatal.find("DejaVuSans-Bold.ttf"), std::string::npos) << fatal;
+  EXPECT_NE(fatal.find(platform::kSystemFontBold), std::string::npos) << fatal;
 }
 
 TEST(StartupFailure, MissingLooseLogoStopsWithAMessageNamingIt) {
@@ -292,6 +292,23 @@ TEST(StartupFailure, MissingLooseLogoStopsWithAMessageNamingIt) {
   EXPECT_NE(fatal.find("KRYLogo.jpg"), std::string::npos) << fatal;
   // The copies extracted before the failure are not left behind.
   EXPECT_TRUE(testing_support::filesStartingWith(dir.path(), "TMP").empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StartupFont, EveryTutorialLineFitsThePanel) {
+  testing_support::TempDir dir;
+  testing_support::copyGameFolder(dir.path());
+  testing_support::HeadlessGame hg(dir.str());
+  std::string fatal;
+  ASSERT_TRUE(shell::startup(*hg.game, fatal)) << fatal;
+  platform::Runtime& rt = *hg.runtime;
+  EXPECT_LE(rt.StringHeight("Xg"), 14);
+  // The tutorial panel's black field is 765 pixels wide.
+  for (int i = 1; i <= 11; ++i)
+    EXPECT_LT(rt.StringWidth(hg.game->tables.tut[i]), 765) << "tutorial " << i;
 }
 
 }  // namespace
