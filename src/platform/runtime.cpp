@@ -155,6 +155,11 @@ bool Runtime::MouseDown(int button) {
   return input_.isMouseDown(button);
 }
 void Runtime::MoveMouse(int x, int y) {
+  // Like a real pointer, it stays on the screen.
+  if (displayOpen_) {
+    x = std::clamp(x, 0, std::max(0, canvas_.screenWidth() - 1));
+    y = std::clamp(y, 0, std::max(0, canvas_.screenHeight() - 1));
+  }
   backend_->moveMouse(x, y, input_);
 }
 void Runtime::FlushMouse() {
