@@ -11,7 +11,9 @@
 #include "data/records.h"
 #include "data/world.h"
 #include "platform/runtime.h"
+#include "play/playstate.h"
 #include "render/look.h"
+#include "replay/replaystate.h"
 #include "shell/menustate.h"
 
 namespace shell {
@@ -86,14 +88,6 @@ struct Run {
   int showgrid = 1;
 };
 
-// Play-loop switches that the shell and the panel read.
-struct PlayState {
-  int showtip = 0;
-  int help = 0;
-  int dooropened = 0;
-  int flashcounter = 0;
-};
-
 // The file selector's listing.
 struct FileList {
   std::array<std::string, 1000> file_list;
@@ -103,7 +97,9 @@ struct FileList {
   int file_pointer = 0;
 };
 
+using play::PlayState;
 using render::Look;
+using replay::ReplayState;
 
 struct Game {
   explicit Game(platform::Runtime& runtime) : rt(runtime) {}
@@ -120,6 +116,7 @@ struct Game {
   Run run;
   Menu menu;
   PlayState play;
+  ReplayState replay;
   FileList files;
   data::World world;
   std::array<int, 71> played{};             // played(n) non-zero once shipped level n is completed
