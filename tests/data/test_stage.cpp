@@ -744,8 +744,8 @@ TEST_F(StagePakTest, ANameThePakLacksIsReadAsALooseFileOrReportedCorrupt) {
 }
 
 TEST_F(StagePakTest, ABrokenEntryChangesNothingAndItsCopyIsCleanedUp) {
-  Bytes cut = themed(2);
-  cut.resize(cut.size() - 3);
+  const Bytes whole = themed(2);
+  const Bytes cut(whole.begin(), whole.end() - 3);
   makepak({{"LEVEL 1", themed(1)}, {"LEVEL 2", cut}});
   g.game.state = shell::kStateNextLevel;
   data::loadstage(g, "LEVEL 1");
