@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <list>
+#include <type_traits>
 
 namespace data {
 
@@ -18,16 +19,21 @@ class RecordList {
     return nodes_.back().record;
   }
 
-  // Deletes a record of this list. Safe inside `each`, also for the record being visited.
+  // Deletes a record of this list. Safe inside `each`, also for the record being visited; there
+  // it costs nothing, as the record is only marked and removed once the outermost visit ends.
   void erase(const T& record) {
+    if (depth_ > 0) {
+      Node& n = nodeOf(record);
+      if (!n.dead) {
+        n.dead = true;
+        --live_;
+      }
+      return;
+    }
     for (auto it = nodes_.begin(); it != nodes_.end(); ++it) {
       if (&it->record != &record || it->dead) continue;
       --live_;
-      if (depth_ > 0) {
-        it->dead = true;  // removed once the outermost visit ends
-      } else {
-        nodes_.erase(it);
-      }
+      nodes_.erase(it);
       return;
     }
   }
@@ -72,6 +78,11 @@ class RecordList {
     T record{};
     bool dead = false;
   };
+  // A record is the first member of its node, so the node is found from the record itself.
+  static Node& nodeOf(const T& record) {
+    static_assert(std::is_standard_layout_v<Node>, "records must be plain structs");
+    return *reinterpret_cast<Node*>(const_cast<T*>(&record));
+  }
   void sweep() {
     nodes_.remove_if([](const Node& n) { return n.dead; });
   }
