@@ -3,7 +3,9 @@
 
 Runs the built sk-assetgen twice into fresh folders and compares the trees with each other and
 with the folder the build packed into DATA.BIN; reads DATA.BIN back with the keys of the build;
-checks the loose music, the fonts, the strip sizes the game cuts frames from, and keys.cfg.
+checks the loose music, the fonts, the strip sizes the game cuts frames from, keys.cfg, the
+frames whose shapes the game's pixel-exact tests and tile layer rely on, the lengths of the
+sounds and tunes, and that the review mode writes its sheets.
 """
 
 import argparse
@@ -153,6 +155,35 @@ def pixel(rows, x, y):
     return tuple(rows[y][3 * x:3 * x + 3])
 
 
+class Strip:
+    """The frames of a decoded strip, cut row by row as the game cuts them."""
+
+    def __init__(self, blob, cw, ch):
+        self.w, self.h, self.rows = png_pixels(blob)
+        self.cw, self.ch, self.cols = cw, ch, self.w // cw
+
+    def at(self, frame, x, y):
+        fx, fy = (frame % self.cols) * self.cw, (frame // self.cols) * self.ch
+        return pixel(self.rows, fx + x, fy + y)
+
+    def opaque(self, frame, x, y):
+        return self.at(frame, x, y) != MAGENTA
+
+    def cell(self, frame):
+        fx, fy = (frame % self.cols) * self.cw, (frame // self.cols) * self.ch
+        return tuple(self.rows[fy + y][3 * fx:3 * (fx + self.cw)] for y in range(self.ch))
+
+
+def ogg_seconds(blob):
+    """Length of a mono Ogg Vorbis file: the last page's granule position over the rate."""
+    if blob[:4] != b"OggS" or blob[28:35] != b"\x01vorbis":
+        return None
+    (rate,) = struct.unpack_from("<I", blob, 28 + 12)
+    last = blob.rfind(b"OggS")
+    (granule,) = struct.unpack_from("<q", blob, last + 6)
+    return granule / rate
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--game", required=True)
@@ -234,6 +265,10 @@ def main():
     t.check("fsarrows.png has background in its top-left pixel",
             pixel(rows, 0, 0) != pixel(rows, 8, 8), f"{pixel(rows, 0, 0)}")
 
+    check_frames(t, pak)
+    check_sounds(t, pak, loose)
+    check_review(t, generator)
+
     lines = pak["keys.cfg"].decode("ascii").splitlines()
     codes = []
     ok_names = True
@@ -248,6 +283,109 @@ def main():
 
     print(f"{t.passed} passed, {t.failed} failed")
     return 0 if t.failed == 0 else 1
+
+
+# Frames of the cycles the game plays, each of which must differ from the others of its cycle.
+CYCLES = (
+    [("Player.png", 48, 72, [b + k for k in range(4)]) for b in range(0, 116, 4)] +
+    [("Player.png", 48, 72, [126, 127, 128, 129])] +
+    [("Enemies.png", 48, 48, [f, f + 1]) for f in (0, 2, 4, 6, 8, 10, 12, 18, 20, 22, 24, 26, 28)] +
+    [("Enemies.png", 48, 48, [14, 15]), ("Enemies.png", 48, 48, [16, 17])] +
+    [("Items.png", 48, 48, [k * 8 + f for f in range(8)]) for k in range(7)] +
+    [("Items.png", 48, 48, [56, 57, 58]), ("Items.png", 48, 48, [59, 60, 61])] +
+    [("XDoor.png", 96, 96, list(range(31)))] +
+    [("Doors.png", 48, 96, [b + k for k in range(4)]) for b in range(0, 24, 4)] +
+    [("Doors.png", 48, 96, [24, 25, 26]), ("Doors.png", 48, 96, [27, 28, 29])] +
+    [("arrow.png", 32, 32, list(range(10)))]
+)
+# Frames the game never draws; every other frame must show something.
+UNUSED = {"Bricks.png": {20}, "optAlpha.png": {0}, "optAlpha2.png": {0}}  # 0: the space
+
+
+def check_frames(t, pak):
+    strips = {}
+
+    def strip(name, cw, ch):
+        if (name, cw, ch) not in strips:
+            strips[(name, cw, ch)] = Strip(pak[name], cw, ch)
+        return strips[(name, cw, ch)]
+
+    for name, cw, ch, count in STRIPS:
+        if not name.endswith(".png") or name in ("buttons.png", "fsarrows.png"):
+            continue
+        s = strip(name, cw, ch)
+        blank = [f for f in range(count) if f not in UNUSED.get(name, set()) and
+                 all(row == bytes((255, 0, 255)) * cw for row in s.cell(f))]
+        t.check(f"no frame of {name} is left blank", not blank, f"blank {blank}")
+    for name, cw, ch, frames in CYCLES:
+        s = strip(name, cw, ch)
+        cells = [s.cell(f) for f in frames]
+        same = [(frames[i], frames[j]) for i in range(len(frames)) for j in range(i + 1, len(frames))
+                if cells[i] == cells[j]]
+        t.check(f"{name} frames {frames[0]}..{frames[-1]} are each a different step", not same,
+                f"identical {same}")
+
+    items = strip("Items.png", 48, 48)
+    t.check("the stone covers its whole 2 x 2 block of solid cells",
+            all(items.opaque(63, x, y) for y in range(48) for x in range(48)))
+    enemies = strip("Enemies.png", 48, 48)
+    for f in (12, 13):
+        t.check(f"the rolled-up mummy (frame {f}) reaches the top of its box, where the player stands",
+                any(enemies.opaque(f, x, y) for y in range(2) for x in range(16, 32)))
+    # A pushed door is met by the player's frame drawn 12 px ahead: from where the wall stops
+    # him, his picture must reach the panel's column.
+    player = strip("Player.png", 48, 72)
+    for tool in range(7):
+        left = all(any(player.opaque(tool * 12 + k, x, y) for y in range(24, 72) for x in range(15))
+                   for k in range(4))
+        right = all(any(player.opaque(tool * 12 + 4 + k, x, y) for y in range(24, 72)
+                        for x in range(33, 48)) for k in range(4))
+        t.check(f"walking frames of tool {tool} reach a door ahead of the player", left and right)
+    doors = strip("Doors.png", 48, 96)
+    for length in (3, 4, 5):
+        height = (length - 1) * 24
+        two, one = 4 * (length - 3), 4 * length
+        covered = lambda f, x0: all(doors.opaque(f, x, y) for y in range(height)
+                                    for x in range(x0, x0 + 24))
+        t.check(f"a closed two-way door of length {length} hides the solid cells it stands on",
+                covered(two, 24) and covered(two + 3, 0))
+        t.check(f"every frame of the one-way door of length {length} hides both columns",
+                all(covered(one + k, 0) and covered(one + k, 24) for k in range(4)))
+    xdoor = strip("XDoor.png", 96, 96)
+    t.check("the open exit door's doorway is drawn, so the player can collide with it",
+            all(xdoor.opaque(0, x, y) for y in range(30, 96) for x in range(26, 70)))
+    status = strip("status.png", 96, 96)
+    edge = [(x, 15) for x in range(21, 81)] + [(x, 72) for x in range(21, 81)] + \
+           [(21, y) for y in range(15, 73)] + [(80, y) for y in range(15, 73)]
+    leaks = [f for f in range(24) if not all(status.opaque(f, x, y) for x, y in edge)]
+    t.check("decorations cover the edge of the glow behind them", not leaks, f"frames {leaks}")
+
+
+def check_sounds(t, pak, loose):
+    for name in SOUNDS + ["CrtEnmy.ogg"]:
+        seconds = ogg_seconds(pak.get(name, b""))
+        t.check(f"{name} is a short Ogg Vorbis sound", seconds is not None and 0.05 < seconds < 4,
+                f"{seconds}")
+    for name in ("Title.ogg", "Song1.ogg", "Song2.ogg", "Song3.ogg"):
+        seconds = ogg_seconds(loose.get(name, b""))
+        t.check(f"{name} is Ogg Vorbis and lasts a minute or more", seconds is not None and seconds >= 60,
+                f"{seconds}")
+
+
+def check_review(t, generator):
+    with tempfile.TemporaryDirectory(prefix="sk-review-") as tmp:
+        r = subprocess.run([generator, "--review", tmp], capture_output=True, text=True, timeout=600)
+        t.check("the review mode succeeds", r.returncode == 0, r.stderr.strip())
+        if r.returncode != 0:
+            return
+        sheets = {os.path.splitext(s[0])[0] for s in STRIPS if s[0].endswith(".png")}
+        made = set(os.path.splitext(f)[0] for f in os.listdir(os.path.join(tmp, "strips")))
+        t.check("the review numbers the frames of every strip", sheets <= made,
+                f"missing {sorted(sheets - made)}")
+        walk = open(os.path.join(tmp, "cycles", "walk-right-empty.png"), "rb").read()
+        t.check("the review animates the cycles", walk[:8] == b"\x89PNG\r\n\x1a\n" and b"acTL" in walk)
+        report = open(os.path.join(tmp, "sounds", "report.txt")).read()
+        t.check("the review measures every sound", all(n in report for n in SOUNDS))
 
 
 if __name__ == "__main__":

@@ -310,8 +310,8 @@ Picture jumpFrame() {
   p.lean = 10;
   p.frontLeg = {70, 104};
   p.backLeg = {18, 70};
-  p.frontArm = {126, 22};
-  p.backArm = {-40, 20};
+  p.frontArm = {70, 40};
+  p.backArm = {190, 12};  // the far arm thrown up behind the head, so the face shows
   drawSide(f, b, p);
   return finishSprite(f);
 }
@@ -343,8 +343,8 @@ Picture dyingFrame(int k) {
     p.lean = -14;
     p.frontLeg = {22, 10};
     p.backLeg = {-10, 26};
-    p.frontArm = {150, 30};
-    p.backArm = {200, 20};
+    p.frontArm = {96, 50};  // flung out ahead; the far arm up behind the head
+    p.backArm = {196, 16};
     p = grounded(b, p, 69.5);
     drawSide(f, b, p);
     head = solve(b, p).head;
@@ -523,9 +523,9 @@ Picture rollingBall(int phase) {
 Picture rollingRest(int phase) {
   const Build b = mummyBuild(2);
   Picture f(48, 48);
-  f.ellipse(24, 33, 21, 14, b.trousers);  // the curled body and knees
-  f.ellipse(24, 17, 10.5, 10, b.shirt);   // hunched shoulders
-  f.disc(24, 13, 7.5, b.skin);            // the head, ducked between them
+  f.ellipse(24, 33, 21, 14, b.trousers);       // the curled body and knees
+  f.ellipse(24, 17, 10.5, 10, b.shirt);        // hunched shoulders
+  f.disc(24, 13, 7.5, b.skin);                 // the head, ducked between them
   f.thickLine(6, 31, 42, 31, 5, b.shirtDark);  // arms hugging the knees
   f.disc(8, 31, 3.5, b.shirt);
   f.disc(40, 31, 3.5, b.shirt);
@@ -542,8 +542,8 @@ Picture rollingRest(int phase) {
 Picture appearing(int phase) {
   Picture f(48, 48);
   for (int i = 0; i < 150; ++i) {
-    const double t = i / 150.0;                 // 0 at the floor, 1 at the top
-    const double a = t * 19 + phase * kPi;      // winding
+    const double t = i / 150.0;             // 0 at the floor, 1 at the top
+    const double a = t * 19 + phase * kPi;  // winding
     const double rad = 5 + 14 * t * (1 - t) * 4 * 0.9;
     const double x = 24 + rad * std::cos(a), y = 46 - t * 42 + 2.5 * std::sin(a);
     const bool front = std::sin(a) > 0;

@@ -27,16 +27,29 @@ Picture rotated(const Picture& p, double degrees) {
   return r;
 }
 
-// A travelling highlight: frames 0..7 sweep a bright diagonal band across the item.
+// Items lie waiting to be picked up: they hover a pixel or two up and down while a highlight
+// runs across them, from one end of the item to the other over the eight frames. Frame 0 stays
+// put, because the game tests every pick-up against it.
 Picture glint(const Picture& base, int frame) {
-  Picture p = base;
-  const int pos = frame * 10 - 14;
-  p.recolour([&](int x, int y, Rgb c) {
+  static constexpr int kBob[8] = {0, 0, -1, -1, -2, -2, -1, -1};
+  int lo = 1000, hi = -1000;
+  for (int y = 0; y < base.height(); ++y) {
+    for (int x = 0; x < base.width(); ++x) {
+      if (!base.opaque(x, y)) continue;
+      lo = std::min(lo, (x + (47 - y)) / 2);
+      hi = std::max(hi, (x + (47 - y)) / 2);
+    }
+  }
+  const int pos = lo + (hi - lo) * frame / 7 - 1;
+  Picture lit = base;
+  lit.recolour([&](int x, int y, Rgb c) {
     if (c == pal::kOutline) return c;
     const int d = (x + (47 - y)) / 2 - pos;
     if (d >= 0 && d < 3) return mix(c, rgb(255, 255, 240), d == 1 ? 170 : 90);
     return c;
   });
+  Picture p(base.width(), base.height());
+  p.blit(lit, 0, kBob[frame]);
   return p;
 }
 
@@ -148,7 +161,13 @@ Picture goldCoin(int frame) {
   const double rx = std::max(2.2, 14 * std::fabs(std::cos(turn))), ry = 14;
   p.ellipse(24, 26, rx + 1.6, ry, pal::kGoldDark);
   p.ellipse(24 - 0.6, 26, rx, ry - 1.4, pal::kGold);
-  if (rx > 7) {
+  if (rx > 7 && frame >= 4) {
+    // The back: a sun disc and rays, so the two halves of the spin are told apart.
+    const double k = rx / 14;
+    p.ring(24, 26, 7.5 * k + 1, 1.8, pal::kGoldDark);
+    p.disc(24, 26, 2.5 * k + 0.5, pal::kGoldDark);
+    p.ellipse(24 + rx * 0.45, 20, rx * 0.2, 4, pal::kGoldLight);
+  } else if (rx > 7) {
     // The ankh stamped on the face, squeezed with the turn.
     const double k = rx / 14;
     p.ring(24, 20, 3.4 * k + 1, 1.8, pal::kGoldDark);
@@ -285,7 +304,7 @@ void doorPanel(Picture& p, int height, int k, bool oneWay) {
     const int inset = turning ? static_cast<int>(far * 5) : 0;
     for (int y = inset; y < height - inset; ++y) {
       int d = (valueNoise(x, y, 5, oneWay ? 1600 : 1650) - 128) / 10 - (turning ? 26 : 0);
-      if (oneWay && x % 6 == 0) d -= 34;  // the planks of a cedar door
+      if (oneWay && x % 6 == 0) d -= 34;                  // the planks of a cedar door
       if (oneWay && (y == 5 || y == height - 7)) d = 60;  // bronze bands
       Rgb c = shade(face, d);
       if (oneWay && (y == 5 || y == height - 7)) c = shade(pal::kGoldDark, (x % 6 == 3) ? 50 : 0);
@@ -304,7 +323,8 @@ void doorPanel(Picture& p, int height, int k, bool oneWay) {
   const std::vector<Point> head = {{cx + dir * 8.5, static_cast<double>(cy)},
                                    {cx + dir * 0.5, cy - 7.5},
                                    {cx + dir * 0.5, cy + 7.5}};
-  p.polygon({{cx + dir * 10.5, static_cast<double>(cy)}, {cx - dir * 0.5, cy - 9.5},
+  p.polygon({{cx + dir * 10.5, static_cast<double>(cy)},
+             {cx - dir * 0.5, cy - 9.5},
              {cx - dir * 0.5, cy + 9.5}},
             rim);
   p.fillRect(cx - (dir > 0 ? 8 : -1), cy - 4, 8, 9, rim);

@@ -181,8 +181,8 @@ void wallOfBlocks(Picture& p, const Theme& t, int seed) {
 
 // The hieroglyphs of assets/pixelart/hieroglyphs.txt, cut through the wall at (x, y).
 void hieroglyph(Picture& p, int kind, int x, int y) {
-  static constexpr const char* kNames[8] = {"eye",  "water", "ankh",  "bird",
-                                            "sun",  "reed",  "snake", "scarab"};
+  static constexpr const char* kNames[8] = {"eye", "water", "ankh",  "bird",
+                                            "sun", "reed",  "snake", "scarab"};
   const Picture g = pixelArt("pixelart/hieroglyphs.txt", kNames[kind % 8]);
   for (int j = 0; j < g.height(); ++j) {
     for (int i = 0; i < g.width(); ++i) {
@@ -223,7 +223,7 @@ Picture shrine(const Theme& t, int seed, bool variant) {
   Picture p(96, 96);
   const Rgb stone = mix(t.stone, pal::kSand, 90);
   // Pylon shape: battered sides, a cavetto cornice on top.
-  p.polygon({{10, 92}, {86, 92}, {80, 10}, {16, 10}}, stone);
+  p.polygon({{9, 92}, {87, 92}, {83, 10}, {13, 10}}, stone);
   p.fillRect(8, 4, 80, 8, shade(stone, 26));
   p.fillRect(10, 2, 76, 3, shade(stone, 44));
   p.fillRect(4, 90, 88, 6, shade(stone, -30));
@@ -400,14 +400,18 @@ Frames buildMapTiles(const Atlas& a) {
   Picture rope(32, 32);
   rope.blit(shrink(a.bricks[18], 32, 16), 0, 0);
   f.push_back(rope);
-  // Doors one cell high: two-way in stone, one-way in bronze, in the column they block.
+  // Doors one cell high, in the column they block: two-way a grey slab, one-way cedar in its
+  // stone frame, as in play.
   for (int kind = 4; kind <= 7; ++kind) {
     Picture d(32, 32);
     const bool oneWay = kind >= 6;
     const int x = (kind == 4 || kind == 6) ? 16 : 0;
-    const Rgb face = oneWay ? rgb(206, 140, 60) : rgb(150, 120, 150);
-    d.bevel(x + 3, 0, 10, 16, face, shade(face, 50), shade(face, -60), 1);
-    d.fillRect(x + 7, 5, 2, 6, shade(face, -70));
+    if (oneWay) d.bevel(0, 0, 32, 16, rgb(40, 26, 18), rgb(198, 160, 104), rgb(120, 90, 54), 1);
+    const Rgb face = oneWay ? pal::kWood : rgb(112, 122, 138);
+    d.bevel(x + 2, 0, 12, 16, face, shade(face, 50), shade(face, -60), 1);
+    const Rgb mark = oneWay ? pal::kGoldLight : pal::kTurquoise;
+    const int dir = x == 16 ? -1 : 1;
+    d.polygon({{x + 8.0 + dir * 4, 8}, {x + 8.0 - dir * 1, 4}, {x + 8.0 - dir * 1, 12}}, mark);
     f.push_back(d);
   }
   for (int e : {22, 24, 26, 14})

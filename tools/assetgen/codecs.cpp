@@ -49,15 +49,13 @@ Bytes saveWith(const Picture& p, const char* what, Encode encode) {
 }  // namespace
 
 Bytes encodePng(const Picture& p) {
-  return saveWith(p, "IMG_SavePNG", [](SDL_Surface* s, SDL_RWops* rw) {
-    return IMG_SavePNG_RW(s, rw, 0);
-  });
+  return saveWith(p, "IMG_SavePNG",
+                  [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
 }
 
 Bytes encodeBmp(const Picture& p) {
-  return saveWith(p, "SDL_SaveBMP", [](SDL_Surface* s, SDL_RWops* rw) {
-    return SDL_SaveBMP_RW(s, rw, 0);
-  });
+  return saveWith(p, "SDL_SaveBMP",
+                  [](SDL_Surface* s, SDL_RWops* rw) { return SDL_SaveBMP_RW(s, rw, 0); });
 }
 
 Bytes encodeJpeg(const Picture& p, int quality) {

@@ -149,12 +149,16 @@ void drawSide(Picture& f, const Build& b, const Pose& p) {
 
 void drawBack(Picture& f, const Build& b, double hipX, double hipY, int phase, bool front) {
   const double w = b.limbW;
+  // Hand over hand: one hand reaches high while the other pulls down, the legs the other way
+  // round; between the two the body sways towards the rising hand, so each of the four phases
+  // is its own step.
+  static constexpr double kReach[4] = {1.0, 0.0, -1.0, 0.0};
+  static constexpr double kSway[4] = {0.0, 1.0, 0.0, -1.0};
+  const double left = kReach[phase & 3], right = -kReach[phase & 3];
+  hipX += kSway[phase & 3];
   const Point hip{hipX, hipY};
-  const Point neck{hipX, hipY - b.torso};
-  const Point head{hipX, neck.y - b.neck - b.headR};
-  // Alternate reaching: one hand high while the other pulls, legs the other way round.
-  static constexpr double kReach[4] = {1.0, 0.35, -0.3, 0.35};
-  const double left = kReach[phase & 3], right = kReach[(phase + 2) & 3];
+  const Point neck{hipX + kSway[phase & 3] * 0.5, hipY - b.torso};
+  const Point head{neck.x, neck.y - b.neck - b.headR};
   const Point lShoulder{hipX - b.torsoW / 2, neck.y + 2},
       rShoulder{hipX + b.torsoW / 2, neck.y + 2};
   // Hands reach wide, to the ladder's rails, one above the head and one at the shoulder.

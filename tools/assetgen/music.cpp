@@ -216,6 +216,7 @@ OutFile render(const Tune& t, int serial) {
   mixdown.fadeOut(total - 1.0, total);
   // The four tunes sit at the same loudness, with their peaks kept under the ceiling.
   mixdown.level(kMusicRms, 0.85);
+  mixdown.prepend(0.012);  // room for the codec's pre-echo of the first notes
   return {"loose/Music/" + t.file, encodeOgg(mixdown.samples(), serial, 0.2f)};
 }
 

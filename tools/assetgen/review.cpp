@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -230,11 +231,11 @@ Picture mockRoom(const Atlas& a, const Picture& scoreBar, int background, int gl
   draw(room, a.items, 40 + it, 2 * 24, 21 * 24);
   draw(room, a.items, 8 + it, 28 * 24, 21 * 24);
   draw(room, a.items, 32 + it, 8 * 24, 17 * 24);
-  draw(room, a.xdoor, 31, 21 * 24, 12 * 24);    // two-pass floor
-  draw(room, a.items, 63, 14 * 24, 21 * 24);    // stone
-  draw(room, a.bricks, 19, 18 * 24, 4 * 24);    // trap wall trigger
-  draw(room, a.doors, 0, 19 * 24, 17 * 24);     // two-way door, length 3, closed on the right
-  draw(room, a.doors, 19, 25 * 24, 16 * 24);    // one-way door, length 4, left to right
+  draw(room, a.xdoor, 31, 21 * 24, 12 * 24);  // two-pass floor
+  draw(room, a.items, 63, 14 * 24, 21 * 24);  // stone
+  draw(room, a.bricks, 19, 18 * 24, 4 * 24);  // trap wall trigger
+  draw(room, a.doors, 0, 19 * 24, 17 * 24);   // two-way door, length 3, closed on the right
+  draw(room, a.doors, 19, 25 * 24, 16 * 24);  // one-way door, length 4, left to right
   draw(room, a.items, 56 + (tick / 6) % 3, 11 * 24 + (tick % 40), 14 * 24);  // a knife in flight
   draw(room, a.enemies, 22 + (tick / 20) % 2, 6 * 24, 5 * 24);
   draw(room, a.enemies, 8 + (tick / 10) % 2, 10 * 24, 5 * 24);
@@ -275,8 +276,8 @@ Picture titleMock(const Atlas& a, const Picture& title, const Picture& menu, con
 Picture optionsMock(const Atlas& a) {
   Picture s(800, 600, rgb(0, 0, 0));
   tileOver(s, a.back[0], 0, 0, 800, 600);
-  const char* const labels[7] = {"DIFFICULTY",   "CONTROLS",   "REDEFINE KEYS", "MUSIC VOLUME",
-                                 "SFX VOLUME",   "SCREEN MODE", "EXIT"};
+  const char* const labels[7] = {"DIFFICULTY", "CONTROLS",    "REDEFINE KEYS", "MUSIC VOLUME",
+                                 "SFX VOLUME", "SCREEN MODE", "EXIT"};
   for (int r = 0; r < 7; ++r) {
     const int y = 220 + 40 * r;
     drawGameText(s, r == 1 ? a.font0 : a.font1, labels[r], 250, y);
@@ -373,8 +374,8 @@ Picture chooserMock(const Atlas& a) {
   return s;
 }
 
-Picture editorMock(const Atlas& a, const Picture& scoreBar, const Picture& palette, const Picture& strip,
-                   const Picture& help) {
+Picture editorMock(const Atlas& a, const Picture& scoreBar, const Picture& palette,
+                   const Picture& strip, const Picture& help) {
   Picture s = mockRoom(a, scoreBar, 4, 120, 0).crop(16, 0, 768, 600);
   Picture out(800, 600, rgb(0, 0, 0));
   out.blit(s, 0, 0);
@@ -420,7 +421,8 @@ Bytes cycleAnimation(const Atlas& a, const Cycle& c, int theme) {
   for (int t = 0; t < total; t += step) {
     const int f = c.frames[static_cast<std::size_t>((t / c.ticks) % c.frames.size())];
     Picture p(w, h, rgb(70, 64, 60));
-    const int ox = static_cast<int>(std::lround(c.dx * t)), oy = static_cast<int>(std::lround(c.dy * t));
+    const int ox = static_cast<int>(std::lround(c.dx * t)),
+              oy = static_cast<int>(std::lround(c.dy * t));
     for (int x = -48 - (((ox % 48) + 48) % 48); x < w; x += 24) {
       draw(p, a.bricks, theme * 3, x, fh);
     }
@@ -451,7 +453,8 @@ Picture cycleStrip(const Atlas& a, const Cycle& c) {
 
 std::vector<Cycle> cycles(const Atlas& a) {
   std::vector<Cycle> c;
-  const char* const tools[7] = {"empty", "knife", "boomerang", "drill", "hammer", "pickaxe", "scoop"};
+  const char* const tools[7] = {"empty",  "knife",   "boomerang", "drill",
+                                "hammer", "pickaxe", "scoop"};
   for (int t = 0; t < 7; ++t) {
     const int b = t * 12;
     c.push_back({std::string("walk-left-") + tools[t], &a.player, {b, b + 1, b + 2, b + 3}, 8, -3});
@@ -473,7 +476,11 @@ std::vector<Cycle> cycles(const Atlas& a) {
     const int b = k * 6;
     c.push_back({std::string(kinds[k]) + "-walk-left", &a.enemies, {b, b + 1}, 10, -1.5});
     c.push_back({std::string(kinds[k]) + "-walk-right", &a.enemies, {b + 2, b + 3}, 10, 1.5});
-    c.push_back({std::string(kinds[k]) + "-climb", &a.enemies, {b + 4, b + 5}, 10, 0,
+    c.push_back({std::string(kinds[k]) + "-climb",
+                 &a.enemies,
+                 {b + 4, b + 5},
+                 10,
+                 0,
                  k == 0 ? -3.0 : -9.0});
     c.push_back({std::string(kinds[k]) + "-pause", &a.enemies, {22 + 2 * k, 23 + 2 * k}, 20});
   }
@@ -493,8 +500,8 @@ std::vector<Cycle> cycles(const Atlas& a) {
     c.push_back(left);
   }
   for (int k = 0; k < 7; ++k) {
-    const char* const names[7] = {"knife", "boomerang", "drill", "hammer",
-                                  "pickaxe", "scoop", "gold"};
+    const char* const names[7] = {"knife",   "boomerang", "drill", "hammer",
+                                  "pickaxe", "scoop",     "gold"};
     Cycle item{std::string("item-") + names[k], &a.items, {}, 8};
     for (int f = 0; f < 8; ++f) item.frames.push_back(k * 8 + f);
     c.push_back(item);
@@ -511,7 +518,8 @@ std::vector<Cycle> cycles(const Atlas& a) {
   }
   for (int len = 3; len <= 5; ++len) {
     const int two = 4 * (len - 3), one = 4 * len;
-    c.push_back({"door2-len" + std::to_string(len), &a.doors, {two, two + 1, two + 2, two + 3}, 10});
+    c.push_back(
+        {"door2-len" + std::to_string(len), &a.doors, {two, two + 1, two + 2, two + 3}, 10});
     c.push_back(
         {"door1-len" + std::to_string(len), &a.doors, {one, one + 1, one + 2, one + 3, one}, 10});
   }
@@ -569,7 +577,8 @@ Decoded decodeOgg(const Bytes& b) {
 Rgb heat(double v) {
   v = std::clamp(v, 0.0, 1.0);
   if (v < 0.33) return mix(rgb(0, 0, 0), rgb(90, 20, 140), static_cast<int>(v / 0.33 * 256));
-  if (v < 0.66) return mix(rgb(90, 20, 140), rgb(240, 120, 30), static_cast<int>((v - 0.33) / 0.33 * 256));
+  if (v < 0.66)
+    return mix(rgb(90, 20, 140), rgb(240, 120, 30), static_cast<int>((v - 0.33) / 0.33 * 256));
   return mix(rgb(240, 120, 30), rgb(255, 250, 200), static_cast<int>((v - 0.66) / 0.34 * 256));
 }
 
@@ -622,15 +631,12 @@ void writeReview(const fs::path& dir, const Atlas& a, const std::vector<OutFile>
     int columns, zoom;
   };
   const Sheet sheets[] = {
-      {"fsfont", &a.fsfont, 19, 3},   {"fsarrows", &a.fsarrows, 2, 4},
-      {"Back", &a.back, 4, 1},        {"optAlpha", &a.font0, 15, 3},
-      {"optAlpha2", &a.font1, 15, 3}, {"Items", &a.items, 8, 2},
-      {"map", &a.map, 6, 3},          {"map2", &a.map2, 2, 3},
-      {"Player", &a.player, 10, 2},   {"Bricks", &a.bricks, 3, 4},
-      {"Enemies", &a.enemies, 6, 3},  {"HDigBlok", &a.hdig, 6, 4},
-      {"VDigBlok", &a.vdig, 3, 4},    {"XDoor", &a.xdoor, 8, 2},
-      {"Doors", &a.doors, 12, 2},     {"status", &a.status, 6, 2},
-      {"arrow", &a.arrow, 10, 3},     {"buttons", &a.buttons, 3, 2},
+      {"fsfont", &a.fsfont, 19, 3},  {"fsarrows", &a.fsarrows, 2, 4}, {"Back", &a.back, 4, 1},
+      {"optAlpha", &a.font0, 15, 3}, {"optAlpha2", &a.font1, 15, 3},  {"Items", &a.items, 8, 2},
+      {"map", &a.map, 6, 3},         {"map2", &a.map2, 2, 3},         {"Player", &a.player, 10, 2},
+      {"Bricks", &a.bricks, 3, 4},   {"Enemies", &a.enemies, 6, 3},   {"HDigBlok", &a.hdig, 6, 4},
+      {"VDigBlok", &a.vdig, 3, 4},   {"XDoor", &a.xdoor, 8, 2},       {"Doors", &a.doors, 12, 2},
+      {"status", &a.status, 6, 2},   {"arrow", &a.arrow, 10, 3},      {"buttons", &a.buttons, 3, 2},
   };
   for (const Sheet& s : sheets)
     writeBytes(dir / "strips" / (std::string(s.name) + ".png"),
@@ -639,6 +645,7 @@ void writeReview(const fs::path& dir, const Atlas& a, const std::vector<OutFile>
   // Every picture file as the game decodes it (JPEG losses included).
   std::map<std::string, Picture> decoded;
   std::ostringstream report;
+  std::vector<Picture> effectPictures;
   for (const OutFile& f : files) {
     const std::string name = fs::path(f.path).filename().string();
     const std::string ext = fs::path(f.path).extension().string();
@@ -651,20 +658,35 @@ void writeReview(const fs::path& dir, const Atlas& a, const std::vector<OutFile>
       for (std::size_t i = 0; i < d.samples.size(); ++i) {
         peak = std::max(peak, static_cast<double>(std::fabs(d.samples[i])));
         sum += static_cast<double>(d.samples[i]) * d.samples[i];
-        if (i > 0) jump = std::max(jump, static_cast<double>(std::fabs(d.samples[i] - d.samples[i - 1])));
+        if (i > 0)
+          jump = std::max(jump, static_cast<double>(std::fabs(d.samples[i] - d.samples[i - 1])));
       }
-      const double rms = d.samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(d.samples.size()));
+      const double rms =
+          d.samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(d.samples.size()));
       const double first = d.samples.empty() ? 0 : std::fabs(d.samples.front());
       const double last = d.samples.empty() ? 0 : std::fabs(d.samples.back());
       char line[256];
       std::snprintf(line, sizeof line,
                     "%-16s %7.2f s  %5d Hz  peak %.2f  rms %.3f  first %.4f  last %.4f  "
                     "largest step %.3f\n",
-                    name.c_str(), static_cast<double>(d.samples.size()) / d.rate, d.rate, peak,
-                    rms, first, last, jump);
+                    name.c_str(), static_cast<double>(d.samples.size()) / d.rate, d.rate, peak, rms,
+                    first, last, jump);
       report << line;
-      writeBytes(dir / "sounds" / (name + ".png"), encodePng(soundPicture(a, name, d)));
+      const Picture pic = soundPicture(a, name, d);
+      writeBytes(dir / "sounds" / (name + ".png"), encodePng(pic));
+      if (f.path.rfind("pak/", 0) == 0) effectPictures.push_back(pic);
     }
+  }
+  {
+    // All the effects on one sheet, at one time scale, to compare them side by side.
+    constexpr int kCols = 4, kCellW = 330, kCellH = 282;
+    const int rows = (static_cast<int>(effectPictures.size()) + kCols - 1) / kCols;
+    Picture all(kCols * kCellW, rows * kCellH, rgb(40, 40, 48));
+    for (std::size_t i = 0; i < effectPictures.size(); ++i) {
+      all.blit(effectPictures[i].crop(0, 0, std::min(kCellW - 4, effectPictures[i].width()), 280),
+               static_cast<int>(i % kCols) * kCellW, static_cast<int>(i / kCols) * kCellH, false);
+    }
+    writeBytes(dir / "sounds" / "effects.png", encodePng(all));
   }
   const std::string text = report.str();
   writeBytes(dir / "sounds" / "report.txt", Bytes(text.begin(), text.end()));
@@ -674,16 +696,15 @@ void writeReview(const fs::path& dir, const Atlas& a, const std::vector<OutFile>
                encodePng(mockRoom(a, decoded.at("ScoreBar.png"), bg, 20 + bg * 21, bg * 7)));
   }
   const Picture& title = decoded.at("Title.jpg");
-  writeBytes(dir / "screens" / "menu.png",
-             encodePng(titleMock(a, title, decoded.at("Options1.jpg"), decoded.at("Options2.jpg"),
-                                 2, 4)));
+  writeBytes(dir / "screens" / "menu.png", encodePng(titleMock(a, title, decoded.at("Options1.jpg"),
+                                                               decoded.at("Options2.jpg"), 2, 4)));
   writeBytes(dir / "screens" / "options.png", encodePng(optionsMock(a)));
   writeBytes(dir / "screens" / "legend.png", encodePng(legendMock(a)));
   writeBytes(dir / "screens" / "level-title.png", encodePng(levelTitleMock(a)));
   writeBytes(dir / "screens" / "chooser.png", encodePng(chooserMock(a)));
   writeBytes(dir / "screens" / "editor.png",
-             encodePng(editorMock(a, decoded.at("ScoreBar.png"), decoded.at("Editor.png"), decoded.at("Editor2.png"),
-                                  decoded.at("F1-Edit.png"))));
+             encodePng(editorMock(a, decoded.at("ScoreBar.png"), decoded.at("Editor.png"),
+                                  decoded.at("Editor2.png"), decoded.at("F1-Edit.png"))));
   {
     Picture help = mockRoom(a, decoded.at("ScoreBar.png"), 6, 200, 3);
     help.blit(decoded.at("F1.png"), 316, 175);
@@ -693,9 +714,18 @@ void writeReview(const fs::path& dir, const Atlas& a, const std::vector<OutFile>
     writeBytes(dir / "screens" / "quit.png", encodePng(q));
   }
 
-  for (const Cycle& c : cycles(a)) {
-    writeBytes(dir / "cycles" / (c.name + ".png"), cycleAnimation(a, c, 0));
-    writeBytes(dir / "cycles" / (c.name + "-frames.png"), encodePng(cycleStrip(a, c)));
+  // The animations take longest to encode; they are made side by side.
+  const std::vector<Cycle> all = cycles(a);
+  std::vector<std::future<std::pair<Bytes, Bytes>>> made;
+  for (const Cycle& c : all) {
+    made.push_back(std::async(std::launch::async, [&a, &c] {
+      return std::make_pair(cycleAnimation(a, c, 0), encodePng(cycleStrip(a, c)));
+    }));
+  }
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    auto [animation, frames] = made[i].get();
+    writeBytes(dir / "cycles" / (all[i].name + ".png"), animation);
+    writeBytes(dir / "cycles" / (all[i].name + "-frames.png"), frames);
   }
 }
 

@@ -11,6 +11,7 @@
 
 namespace assetgen {
 
-void writeReview(const std::filesystem::path& dir, const Atlas& a, const std::vector<OutFile>& files);
+void writeReview(const std::filesystem::path& dir, const Atlas& a,
+                 const std::vector<OutFile>& files);
 
 }  // namespace assetgen

@@ -44,6 +44,18 @@ void clank(Track& t, Noise& r, double start, double amp, double pitch) {
   t.noise(start, 0.06, amp * 0.7, Envelope{0.001, 0.01}, 8000, 2500, r);
 }
 
+// A brass note for the fanfare: two detuned saws and a square an octave down, softened.
+void brass(Track& t, double start, double dur, double midi, double amp) {
+  Track b(t.seconds());
+  const double f = noteHz(midi);
+  b.tone(start, dur, f, f, Wave::Saw, amp, Envelope{0.025, dur * 1.5}, 0.12);
+  b.tone(start, dur, f * 1.004, f * 1.004, Wave::Saw, amp * 0.6, Envelope{0.03, dur * 1.5}, 0.12);
+  b.tone(start, dur, f / 2, f / 2, Wave::Square, amp * 0.25, Envelope{0.03, dur});
+  b.lowpass(2400);
+  b.lowpass(3200);
+  for (std::size_t i = 0; i < t.samples().size(); ++i) t.samples()[i] += b.samples()[i];
+}
+
 std::vector<Effect> effects() {
   return {
       {"Ruzo.ogg", 1.1,
@@ -53,15 +65,16 @@ std::vector<Effect> effects() {
        }},
       {"AllDozo.ogg", 2.6,
        [](Track& t, Noise& r) {
-         const double notes[] = {62, 66, 69, 74, 78, 81};
-         for (int i = 0; i < 6; ++i) {
-           chime(t, i * 0.12, notes[i], 0.45, 1.0);
-           t.tone(i * 0.12, 0.3, noteHz(notes[i] - 12), noteHz(notes[i] - 12), Wave::Saw, 0.08,
-                  Envelope{0.01, 0.1});
-         }
-         chime(t, 0.8, 86, 0.5, 1.6);
-         chime(t, 0.8, 81, 0.4, 1.6);
-         t.doum(0.8, 0.6, r);
+         // The last gold: a brass fanfare, three quick calls and a held chord, with bells.
+         const double calls[][3] = {{0.0, 0.11, 62},  {0.13, 0.11, 62}, {0.26, 0.11, 62},
+                                    {0.39, 0.45, 69}, {0.88, 0.16, 66}, {1.06, 0.16, 69}};
+         for (const auto& c : calls) brass(t, c[0], c[1], c[2], 0.3);
+         for (double m : {74.0, 69.0, 66.0}) brass(t, 1.24, 1.3, m, 0.22);
+         chime(t, 1.24, 86, 0.35, 1.3);
+         chime(t, 1.36, 81, 0.25, 1.2);
+         t.doum(0.0, 0.5, r);
+         t.doum(0.39, 0.6, r);
+         t.doum(1.24, 0.8, r);
        }},
       {"Options.ogg", 0.12,
        [](Track& t, Noise& r) {
@@ -94,9 +107,11 @@ std::vector<Effect> effects() {
        }},
       {"Drill.ogg", 0.7,
        [](Track& t, Noise& r) {
-         t.tone(0, 0.68, 140, 170, Wave::Saw, 0.35, Envelope{0.02, 0}, 0.4);
-         t.tone(0, 0.68, 283, 340, Wave::Square, 0.12, Envelope{0.02, 0});
-         t.noise(0, 0.68, 0.35, Envelope{0.02, 0}, 5000, 1200, r);
+         // A rasp: the bit bites the stone thirty times a second over a grinding hum.
+         t.tone(0, 0.68, 140, 170, Wave::Saw, 0.25, Envelope{0.02, 0}, 0.4);
+         for (int i = 0; i < 20; ++i)
+           t.noise(0.02 + i * 0.033, 0.028, 0.5, Envelope{0.002, 0.008}, 6000, 900, r);
+         t.noise(0, 0.68, 0.15, Envelope{0.02, 0}, 3000, 600, r);
        }},
       {"Hammer.ogg", 0.7,
        [](Track& t, Noise& r) {
@@ -201,12 +216,14 @@ std::vector<OutFile> buildSounds() {
     Track t(e.seconds);
     Noise rng(seedOf(e.file));
     e.make(t, rng);
-    // Every effect starts and ends at rest, so none clicks on or off.
+    // Every effect starts and ends at rest, so none clicks on or off. A few milliseconds of
+    // silence in front take the codec's pre-echo of a sharp start.
     t.fadeIn(0.003);
     t.fadeOut(e.seconds - 0.012, e.seconds);
+    t.prepend(0.012);
     // Matched by their loudest tenth of a second, so a blip and a rumble sound as loud as each
     // other, with the peaks rounded off under the ceiling.
-    t.levelLoudness(kLoudness, 0.1, 0.9);
+    t.levelLoudness(kLoudness, 0.1, 0.85);
     out.push_back({std::string("pak/") + e.file, encodeOgg(t.samples(), serial++, 0.4f)});
   }
   return out;

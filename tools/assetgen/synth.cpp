@@ -164,6 +164,10 @@ void Track::levelLoudness(double target, double window, double ceiling) {
   for (float& v : s_) v = softLimit(v, ceiling * 0.75, ceiling);
 }
 
+void Track::prepend(double seconds) {
+  s_.insert(s_.begin(), at(seconds), 0.0f);
+}
+
 void Track::fadeIn(double seconds) {
   const std::size_t n = std::min(s_.size(), at(seconds));
   for (std::size_t i = 0; i < n; ++i)

@@ -74,6 +74,8 @@ class Track {
   // Linear fades: in over the first `seconds`; out from `from` to silence at `to`, and silence
   // after it.
   void fadeIn(double seconds);
+  // Puts silence of the given length before the track.
+  void prepend(double seconds);
   void fadeOut(double from, double to);
   // A simple feedback echo for the music's space.
   void echo(double delay, double feedback, double mix);
