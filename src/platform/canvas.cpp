@@ -183,11 +183,13 @@ void Canvas::blit(const Surface& src, int sx, int sy, int w, int h, int dx, int 
 }
 
 void Canvas::cls() {
+  if (!drawing_) return;
   Surface* s = surfaceOf(current_);
   if (s != nullptr) fillRun(s->px.data(), static_cast<std::int64_t>(s->px.size()), clsColor_);
 }
 
 void Canvas::rect(int x, int y, int w, int h, bool solid) {
+  if (!drawing_) return;
   Surface* s = surfaceOf(current_);
   if (s == nullptr || w <= 0 || h <= 0) return;
   const Clip c = clipFor(*s);
@@ -207,6 +209,7 @@ void Canvas::rect(int x, int y, int w, int h, bool solid) {
 }
 
 void Canvas::line(int x1, int y1, int x2, int y2) {
+  if (!drawing_) return;
   Surface* s = surfaceOf(current_);
   if (s == nullptr) return;
   const Clip c = clipFor(*s);
@@ -241,6 +244,7 @@ void Canvas::line(int x1, int y1, int x2, int y2) {
 }
 
 void Canvas::plot(int x, int y) {
+  if (!drawing_) return;
   Surface* s = surfaceOf(current_);
   if (s == nullptr) return;
   const Clip c = clipFor(*s);
@@ -261,6 +265,7 @@ std::uint32_t Canvas::readPixel(int x, int y) {
 }
 
 void Canvas::copyRect(int sx, int sy, int w, int h, int dx, int dy, Buffer src, Buffer dst) {
+  if (!drawing_) return;
   const Surface* from = surfaceOf(src);
   Surface* to = surfaceOf(dst);
   if (from == nullptr || to == nullptr || w <= 0 || h <= 0) return;
@@ -349,6 +354,7 @@ int Canvas::imageHeight(Image img) {
 }
 
 void Canvas::drawImage(Image img, int x, int y, int frame, bool masked) {
+  if (!drawing_) return;
   const ImageData* d = image(img);
   const Surface* f = frameOf(d, frame);
   if (f == nullptr) return;
@@ -357,6 +363,7 @@ void Canvas::drawImage(Image img, int x, int y, int frame, bool masked) {
 
 void Canvas::drawImageRect(Image img, int x, int y, int rx, int ry, int rw, int rh, int frame,
                            bool masked) {
+  if (!drawing_) return;
   const ImageData* d = image(img);
   const Surface* f = frameOf(d, frame);
   if (f == nullptr || rw <= 0 || rh <= 0) return;
@@ -364,6 +371,7 @@ void Canvas::drawImageRect(Image img, int x, int y, int rx, int ry, int rw, int 
 }
 
 void Canvas::tileImage(Image img, int x, int y, int frame, bool masked) {
+  if (!drawing_) return;
   const ImageData* d = image(img);
   const Surface* f = frameOf(d, frame);
   Surface* dst = surfaceOf(current_);
@@ -430,6 +438,7 @@ bool Canvas::imagesCollide(Image a, int ax, int ay, int aframe, Image b, int bx,
 }
 
 void Canvas::text(int x, int y, const std::string& s, bool centreX, bool centreY) {
+  if (!drawing_) return;
   Surface* dst = surfaceOf(current_);
   if (dst == nullptr || s.empty()) return;
   const Surface& coverage = fonts_->render(s);

@@ -43,7 +43,13 @@ class Canvas {
   Surface& front() { return front_; }
   Surface& back() { return back_; }
   // Flip: the back buffer's picture goes on show.
-  void copyBackToFront() { front_.px = back_.px; }
+  void copyBackToFront() {
+    if (drawing_) front_.px = back_.px;
+  }
+  // With drawing off every drawing operation (and the flip's copy) does nothing: a headless run
+  // that shows no frame goes faster, and images, collisions and state stay as they are.
+  void setDrawingEnabled(bool on) { drawing_ = on; }
+  bool drawingEnabled() const { return drawing_; }
 
   // Buffers.
   void setBuffer(Buffer b);
@@ -115,6 +121,7 @@ class Canvas {
   std::uint32_t clsColor_ = 0;
   int viewX_ = 0, viewY_ = 0, viewW_ = 1 << 20, viewH_ = 1 << 20;
   int originX_ = 0, originY_ = 0;
+  bool drawing_ = true;
   std::unique_ptr<FontStore> fonts_;
 };
 

@@ -185,6 +185,11 @@ class Runtime {
   const std::string& startFolder() const { return startFolder_; }
   DisplayMode displayMode() const { return displayMode_; }
   bool displayOpen() const { return displayOpen_; }
+  // A log of the files behind every sound and music started, for drivers that trace a run. Off
+  // by default, so a long game keeps no list; turning it on or off empties it.
+  void logStartedSounds(bool on);
+  // The files started since the last call (as they were loaded), in order; the log is emptied.
+  std::vector<std::string> takeStartedSounds();
 
  private:
   struct TimerState {
@@ -207,6 +212,9 @@ class Runtime {
   int locateY_ = 0;
   DisplayMode displayMode_ = DisplayMode::Window;
   bool displayOpen_ = false;
+  std::vector<std::string> soundFiles_;  // the loaded file of each sound, index = handle - 1
+  std::vector<std::string> startedSounds_;
+  bool logSounds_ = false;
 };
 
 }  // namespace platform

@@ -11,7 +11,14 @@ namespace platform {
 Sound Runtime::LoadSound(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   if (!readFileBytes(path, bytes)) return 0;
-  return backend_->audio().loadSound(bytes, path);
+  const Sound s = backend_->audio().loadSound(bytes, path);
+  // The name is kept whether or not the log is on, as sounds are loaded long before a driver
+  // starts tracing; it costs one string per sound loaded.
+  if (s > 0) {
+    if (soundFiles_.size() < static_cast<std::size_t>(s)) soundFiles_.resize(s);
+    soundFiles_[s - 1] = path;
+  }
+  return s;
 }
 
 void Runtime::FreeSound(Sound s) {
@@ -20,12 +27,15 @@ void Runtime::FreeSound(Sound s) {
 
 Channel Runtime::PlaySound(Sound s) {
   if (s == 0) return 0;
+  if (logSounds_ && s > 0 && static_cast<std::size_t>(s) <= soundFiles_.size())
+    startedSounds_.push_back(soundFiles_[s - 1]);
   return backend_->audio().playSound(s, backend_->nowMicros());
 }
 
 Channel Runtime::PlayMusic(const std::string& path) {
   std::vector<std::uint8_t> bytes;
   if (!readFileBytes(path, bytes)) return 0;
+  if (logSounds_) startedSounds_.push_back(path);
   return backend_->audio().playMusic(bytes, path, backend_->nowMicros());
 }
 
@@ -43,6 +53,17 @@ void Runtime::PauseChannel(Channel c) {
 
 void Runtime::ResumeChannel(Channel c) {
   if (c != 0) backend_->audio().resume(c, backend_->nowMicros());
+}
+
+void Runtime::logStartedSounds(bool on) {
+  logSounds_ = on;
+  startedSounds_.clear();
+}
+
+std::vector<std::string> Runtime::takeStartedSounds() {
+  std::vector<std::string> out;
+  out.swap(startedSounds_);
+  return out;
 }
 
 bool Runtime::ChannelPlaying(Channel c) {

@@ -1,19 +1,219 @@
 #include "play/gameloop.h"
 
+#include "platform/keys.h"
+#include "play/actors.h"
+#include "play/player.h"
+#include "render/overlays.h"
 #include "render/stage.h"
+#include "render/text.h"
+#include "replay/replay.h"
 #include "shell/game.h"
+#include "shell/keys.h"
 #include "shell/statemachine.h"
 
 namespace play {
+namespace {
+
+namespace key = platform::key;
+
+// The play keys, F1 to F10 in a row of scancodes.
+constexpr int kF1 = key::kF1, kF2 = kF1 + 1, kF3 = kF1 + 2, kF4 = kF1 + 3, kF5 = kF1 + 4,
+              kF6 = kF1 + 5, kF7 = kF1 + 6, kF8 = kF1 + 7, kF9 = kF1 + 8, kF10 = key::kF10;
+
+constexpr int kTile = 24;
+constexpr int kGold = 6;
+constexpr int kRollingMummy = 2;
+constexpr int kExitAction = 100;
+constexpr int kFlashTicks = 149;  // the panel flashes until the count passes this
+constexpr int kBonusLife = 5000;
+
+bool onshow(const data::World& w, int rx, int ry) {
+  return rx == w.roomx && ry == w.roomy;
+}
+
+// A direction for the room change: its key held now, or in a replay the replayed code.
+bool held(shell::Game& g, int direction) {
+  const shell::Keys& k = g.keys;
+  bool down = false;
+  if (g.shell.control == 0) {
+    const int keys[] = {0, k.leftarrow, k.rightarrow, k.downarrow, k.uparrow};
+    down = g.rt.KeyDown(keys[direction]);
+  } else {
+    down = shell::directioncode(g) == direction;
+  }
+  return down || (g.run.demomode && replay::replaycode(g) == direction);
+}
+
+// The picture the panel shows for a tool just taken.
+platform::Image toolpicture(const shell::Assets& a, int tool) {
+  switch (tool) {
+    case 3:
+      return a.drill;
+    case 4:
+      return a.hammer;
+    case 5:
+      return a.pick;
+    case 6:
+      return a.shovel;
+    default:
+      return a.knife;
+  }
+}
+
+void settip(shell::Game& g, platform::Image picture) {
+  g.rt.FreeImage(g.assets.tip);
+  g.assets.tip = g.rt.CopyImage(picture);
+}
+
+void restoreframe(data::players& p) {
+  p.frame = p.tool * 12 + p.facing * 4;
+}
+
+// F1 and F2: the game stands still over its last frame until F1, F2 or Esc; the key that ends
+// it does nothing else.
+void pause(shell::Game& g) {
+  platform::Runtime& rt = g.rt;
+  data::players& p = g.player;
+  rt.FlushKeys();
+  const platform::Image last = rt.CopyImage(g.assets.bufferimg);
+  for (;;) {
+    rt.DrawBlock(last, -16, 0);
+    rt.DrawImage(g.assets.playersprite, p.x, p.y, p.facing == 0 ? 0 : 5);
+    if (g.play.help)
+      rt.DrawImage(g.assets.f1_help, 300, 175);
+    else
+      render::flashingmsg(g, "% PAUSE %", 100, 0, 290, 1, 0);
+    rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
+    rt.Flip();
+    const bool f1 = rt.KeyHit(kF1) > 0;
+    const bool f2 = rt.KeyHit(kF2) > 0;
+    const bool esc = rt.KeyHit(key::kEsc) > 0;
+    if (f1 || f2 || esc) break;
+  }
+  rt.FreeImage(last);
+  g.play.help = 0;
+  g.look.pausecounter = 0;
+  rt.ResumeChannel(g.shell.song);
+  restoreframe(p);
+}
+
+void togglevolume(float& volume, float restore) {
+  if (volume > 0)
+    volume = 0;
+  else
+    volume = restore > 0 ? restore : 0.8f;
+}
+
+void playkeys(shell::Game& g) {
+  platform::Runtime& rt = g.rt;
+  data::players& p = g.player;
+  shell::Shell& s = g.shell;
+  if (rt.KeyHit(kF1)) {
+    g.play.help = 1;
+    pause(g);
+  }
+  if (rt.KeyHit(kF2)) {
+    rt.PauseChannel(s.song);
+    pause(g);
+  }
+  if (rt.KeyHit(kF3)) {
+    rt.FlushKeys();
+    g.play.roomxx = g.world.roomx;
+    g.play.roomyy = g.world.roomy;
+    for (;;) {
+      render::drawmap(g);
+      const bool f3 = rt.KeyHit(kF3) > 0;
+      const bool esc = rt.KeyHit(key::kEsc) > 0;
+      if (f3 || esc) break;
+    }
+  }
+  if (rt.KeyHit(kF4) && s.difficulity != 2) g.run.showgrid = g.run.showgrid ? 0 : 1;
+  if (rt.KeyHit(kF5)) {
+    p.state = kDying;
+    p.lives -= 1;
+  }
+  if (rt.KeyHit(kF6)) {
+    togglevolume(s.musicvol, s.tmpmusicvol);
+    rt.ChannelVolume(s.song, s.musicvol);
+  }
+  if (rt.KeyHit(kF7)) {
+    togglevolume(s.sfxvol, s.tmpsfxvol);
+    rt.ChannelVolume(s.sfx, s.sfxvol);
+  }
+  const bool f9 = rt.KeyHit(kF9) > 0;
+  const bool f10 = rt.KeyHit(kF10) > 0;
+  if (g.run.cantfly == 0) {
+    if (f9) {
+      p.tool = (p.tool + 1) % 7;
+      restoreframe(p);
+    }
+    if (f10) {
+      p.tool = 0;
+      restoreframe(p);
+    }
+  }
+}
+
+// The last gold: the panel flashes in the colour left set by the room's drawing.
+void panelflash(shell::Game& g) {
+  PlayState& s = g.play;
+  if (!s.dooropened || g.run.tutorial) return;
+  s.flashcounter += 1;
+  if (s.flashcounter % 2 == 0) g.rt.Rect(0, 576, 768, 24, 1);
+  if (s.flashcounter > kFlashTicks) {
+    s.dooropened = 0;
+    s.flashcounter = 0;
+    g.rt.ResumeChannel(g.shell.song);
+  }
+}
+
+void roomsgrid(shell::Game& g) {
+  if (g.run.showgrid != 1 || g.shell.difficulity == 2) return;
+  platform::Runtime& rt = g.rt;
+  const data::World& w = g.world;
+  // The grid keeps out of the player's half of the room.
+  const int left = g.player.x < 384 ? 696 : 25, top = 25;
+  for (int c = 0; c < data::kRoomsAcross; ++c)
+    for (int r = 0; r < data::kRoomsDown; ++r) {
+      const bool there = w.room(c, r) != 0;
+      if (there)
+        rt.Color(0, 255, 0);
+      else
+        rt.Color(255, 255, 255);
+      rt.Rect(left + c * 8, top + r * 8, 7, 7, there ? 1 : 0);
+    }
+  rt.Color(255, 0, 0);
+  rt.Rect(left + w.roomx * 8, top + w.roomy * 8, 7, 7, 1);
+}
+
+// The room of a row or column nearest to its start (or its end), for the wrap-around.
+int firstroom(const data::World& w, bool alongrow, int fixed, bool fromend) {
+  for (int i = 0; i < 6; ++i) {
+    const int n = fromend ? 5 - i : i;
+    if (alongrow ? w.room(n, fixed) : w.room(fixed, n)) return n;
+  }
+  return -1;
+}
+
+}  // namespace
+
+void playsound(shell::Game& g, platform::Sound s) {
+  g.shell.sfx = g.rt.PlaySound(s);
+  g.rt.ChannelVolume(g.shell.sfx, g.shell.sfxvol);
+}
+
+void record(shell::Game& g, int code) {
+  g.replay.actiontype = code;
+  if (!g.run.demomode) replay::recordaction(g);
+}
 
 void resetall(shell::Game& g) {
   g.world.enemylist.each([](data::enemies& e) {
     e.spawnstep = e.statetimer = e.falltime = e.jumpstep = e.turns = e.walktime = e.movetick = 0;
   });
   g.world.traplist.each([](data::traps& t) { t.tick = t.step = t.touching = 0; });
-  g.world.weaponlist.each([](data::weapons& w) {
-    w.spintick = w.animframe = w.stucktime = w.soundplayed = w.age = 0;
-  });
+  g.world.weaponlist.each(
+      [](data::weapons& w) { w.spintick = w.animframe = w.stucktime = w.soundplayed = w.age = 0; });
   data::players& p = g.player;
   p.frame = 5;
   p.falltime = 0;
@@ -23,20 +223,28 @@ void resetall(shell::Game& g) {
   p.facing = 1;
   p.jumpframe = 124;
   g.game.state = shell::kStatePlay;
+  g.play.jcounter = 0;
   g.look.pausecounter = 0;
   g.play.flashcounter = 0;
   g.play.showtip = 0;
+  g.replay = replay::ReplayState{};
 }
 
 void updategame(shell::Game& g) {
   platform::Runtime& rt = g.rt;
   // The level's music loops by starting again whenever it has ended, except while the player
   // leaves or dies and while the panel flashes for the last gold.
-  if (!rt.ChannelPlaying(g.shell.song) && g.player.state != 26 && g.player.state != 16 &&
+  if (!rt.ChannelPlaying(g.shell.song) && g.player.state != kLeaving && g.player.state != kDying &&
       g.play.dooropened == 0) {
     g.shell.song = rt.PlayMusic("Music\\" + g.run.sng);
     rt.ChannelVolume(g.shell.song, g.shell.musicvol);
   }
+  updatetraps(g);
+  pickitems(g);
+  testexitdoor(g);
+  updateweapons(g);
+  updateenemies(g);
+  updateplayer(g);
 }
 
 void rendergame(shell::Game& g) {
@@ -50,13 +258,192 @@ void rendergame(shell::Game& g) {
   render::rendertraps(g);
   render::renderweapons(g);
   render::renderenemiesg(g);
-  // The player stands where the level starts him until he can move.
-  if (g.player.state != 26)
-    rt.DrawImage(g.assets.playersprite, g.player.x, g.player.y, g.player.frame + g.player.animframe);
+  animateplayer(g);
   render::renderpanel(g);
-  if (rt.KeyHit(platform::key::kEsc)) shell::quit(g);
+  panelflash(g);
+  if (g.run.demomode)
+    replay::replaystep(g);
+  else
+    playkeys(g);
+  if (rt.KeyHit(kF8) && !g.run.tutorial) {
+    settip(g, g.assets.replay);
+    g.run.demomode = g.run.demomode ? 0 : 1;
+    g.shell.difficulity = 1;
+    g.game.levelno -= 1;
+    g.game.state = shell::kStateNextLevel;
+  }
+  roomsgrid(g);
+  if (rt.KeyHit(key::kEsc)) shell::quit(g);
   rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
   rt.Flip();
+}
+
+void findroom(shell::Game& g) {
+  data::players& p = g.player;
+  data::World& w = g.world;
+  // Only the immediate neighbour counts; without one the player comes round to the far end
+  // of the row or column, which may be the room he left.
+  if (p.x < 0 && held(g, 1)) {
+    p.x = 760;
+    if (w.room(w.roomx - 1, w.roomy)) {
+      w.roomx -= 1;
+    } else if (const int n = firstroom(w, true, w.roomy, true); n >= 0) {
+      w.roomx = n;
+    }
+  } else if (p.x > 760 && held(g, 2)) {
+    p.x = 4;
+    if (w.roomx < 5 && w.room(w.roomx + 1, w.roomy)) {
+      w.roomx += 1;
+    } else if (const int n = firstroom(w, true, w.roomy, false); n >= 0) {
+      w.roomx = n;
+    }
+  }
+  if (p.y < 0 && held(g, 4)) {
+    p.y = 571;
+    if (w.room(w.roomx, w.roomy - 1)) {
+      w.roomy -= 1;
+    } else if (const int n = firstroom(w, false, w.roomx, true); n >= 0) {
+      w.roomy = n;
+    }
+  } else if (p.y > 575 && (held(g, 3) || p.state == kFalling)) {
+    p.y = 4;
+    if (w.roomy < 5 && w.room(w.roomx, w.roomy + 1)) {
+      w.roomy += 1;
+    } else if (const int n = firstroom(w, false, w.roomx, false); n >= 0) {
+      w.roomy = n;
+    }
+  }
+}
+
+void pickitems(shell::Game& g) {
+  platform::Runtime& rt = g.rt;
+  data::World& w = g.world;
+  data::players& p = g.player;
+  data::exitdoors& door = g.exitdoor;
+  w.itemlist.each([&](data::items& it) {
+    if (!onshow(w, it.roomx, it.roomy)) return;
+    // Every item has the same shape as the first frame of the strip.
+    if (!rt.ImagesCollide(g.assets.playersprite, p.x, p.y, p.frame, g.assets.itemsprite,
+                          it.x * kTile, it.y * kTile, 0))
+      return;
+    if (it.kind == kGold) {
+      p.score += 500;
+      p.bonuspoints += 500;
+      door.goldleft -= 1;
+      if (door.goldleft == 0) {
+        door.doorstate = 2;
+        g.play.dooropened = 1;
+        rt.PauseChannel(g.shell.song);
+        playsound(g, g.assets.sndallgold);
+      } else {
+        playsound(g, g.assets.sndgold);
+      }
+      w.itemlist.erase(it);
+      return;
+    }
+    // Tools go only into an empty hand; knives and boomerangs score nothing.
+    if (it.kind > 1 && p.tool == 0) {
+      p.score += 100;
+      p.bonuspoints += 100;
+    }
+    if (p.tool == 0) {
+      p.tool = it.frame / 8 + 1;
+      restoreframe(p);
+      playsound(g, g.assets.snditem);
+      w.itemlist.erase(it);
+      g.play.showtip = 1;
+      settip(g, toolpicture(g.assets, p.tool));
+    }
+    // The extra life waits for the touch of a tool or weapon once the points are there.
+    if (p.bonuspoints >= kBonusLife) {
+      p.lives += 1;
+      p.bonuspoints = 0;
+    }
+  });
+}
+
+void testexitdoor(shell::Game& g) {
+  platform::Runtime& rt = g.rt;
+  data::players& p = g.player;
+  data::exitdoors& d = g.exitdoor;
+  const int dx = p.x - d.x * kTile, dy = p.y - d.y * kTile;
+  if (p.state == kLeaving || d.doorstate != 2 || !onshow(g.world, d.roomx, d.roomy)) return;
+  if (dx < 22 || dx > 26 || dy < 45) return;
+  if (!rt.ImagesCollide(g.assets.playersprite, p.x, p.y, p.frame, g.assets.xdoor, d.x * kTile,
+                        d.y * kTile, d.goldleft))
+    return;
+  d.doorstate = 1;
+  d.exittimer = 29;
+  p.state = kLeaving;
+  rt.StopChannel(g.shell.sfx);
+  rt.StopChannel(g.shell.song);
+  record(g, kExitAction);
+}
+
+void leaving(shell::Game& g) {
+  data::exitdoors& d = g.exitdoor;
+  data::World& w = g.world;
+  d.doorstate = 3;
+  g.play.dooropened = 0;
+  d.exittimer += 1;
+  if (d.exitstep < 2) {
+    w.enemylist.each([&](data::enemies& e) {
+      // A resting rolling mummy holds the cells it lies on; they go back first.
+      if (e.kind == kRollingMummy) {
+        const int c = e.x / kTile, r = e.y / kTile;
+        w.setstage(c, r, e.savedtl);
+        w.setstage(c + 1, r, e.savedtr);
+        w.setstage(c, r + 1, e.savedbl);
+        w.setstage(c + 1, r + 1, e.savedbr);
+      }
+      w.enemylist.erase(e);
+    });
+  }
+  // The door shows frames 17 to 30, one every 25 ticks.
+  if (d.exittimer > 24) {
+    d.exittimer = 0;
+    d.goldleft = d.exitstep + 17;
+    d.exitstep += 1;
+  }
+  if (d.exitstep == 1 && d.exittimer == 1) playsound(g, g.assets.sndexiting);
+  if (d.exitstep > 13) {
+    d.exittimer = 0;
+    d.exitstep = 0;
+    if (!g.run.demomode && g.run.user == 1) replay::savereplay(g);
+    shell::levelcompleted(g);
+  }
+}
+
+void dying(shell::Game& g) {
+  data::players& p = g.player;
+  platform::Runtime& rt = g.rt;
+  p.frame = 126;
+  if (p.dietimer == 0) {
+    playsound(g, g.assets.sndkilled);
+    rt.StopChannel(g.shell.song);
+  }
+  p.stepcount += 1;
+  if (p.stepcount > 7) {
+    p.stepcount = 0;
+    p.animframe = (p.animframe + 1) % 4;
+  }
+  p.dietimer += 1;
+  if (p.dietimer > 99) {
+    p.frame = 123;  // lying still
+    p.animframe = 0;
+  }
+  if (p.dietimer > 150) {
+    p.dietimer = 0;
+    g.game.levelno -= 1;  // the level sequence adds it back and plays the level again
+    g.game.state = shell::kStateNextLevel;
+    p.frame = 123;
+    if (p.lives < 1 && g.shell.difficulity == 2) {
+      g.game.state = shell::kStateGameOver;
+      g.run.user = 0;
+    } else {
+      p.lives = 1;
+    }
+  }
 }
 
 }  // namespace play

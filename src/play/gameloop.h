@@ -1,5 +1,8 @@
-// One level being played: the per-level reset and the tick of update and drawing.
+// One level being played: the per-level reset, the tick of update and drawing in its fixed
+// order, the room flow, items and the exit door, dying, and the keys that act during play.
 #pragma once
+
+#include "platform/types.h"
 
 namespace shell {
 struct Game;
@@ -13,5 +16,24 @@ void resetall(shell::Game& g);
 void updategame(shell::Game& g);
 // One frame: the room, the panel, the play keys; ends with the flip.
 void rendergame(shell::Game& g);
+
+// Moves the player into the neighbouring room he has walked, climbed or fallen into, or around
+// to the far end of the row or column when there is none.
+void findroom(shell::Game& g);
+// Gold and tools the player touches in the room on show.
+void pickitems(shell::Game& g);
+// The player steps into the open exit door.
+void testexitdoor(shell::Game& g);
+// One tick of the player going out through the exit door (player state 26).
+void leaving(shell::Game& g);
+// One tick of the player dying (player state 16), ending in a retry or the end of the game.
+void dying(shell::Game& g);
+
+// A sound effect on the effect channel at the effects volume; the channel handle is replaced
+// without stopping what played before.
+void playsound(shell::Game& g, platform::Sound s);
+// Makes `code` this tick's action and counts it into the level's solution; a replay records
+// nothing.
+void record(shell::Game& g, int code);
 
 }  // namespace play

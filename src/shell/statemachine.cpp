@@ -6,6 +6,7 @@
 #include "play/explosions.h"
 #include "play/gameloop.h"
 #include "render/text.h"
+#include "replay/replay.h"
 #include "shell/choosers.h"
 #include "shell/game.h"
 #include "shell/mainmenu.h"
@@ -177,9 +178,7 @@ void nextlevel(Game& g) {
     } else {
       data::loadstage(g, run.userstage);
     }
-    // Solution replays come with the replay subsystem; until a level has one, it is played by
-    // hand, as when its solution cannot be found.
-    if (run.demomode) run.demomode = 0;
+    if (run.demomode) replay::loadreplay(g);
     if (run.user == 1 || g.game.levelno <= 25)
       run.sng = "Song1.ogg";
     else if (g.game.levelno <= 50)
@@ -244,7 +243,7 @@ void quit(Game& g) {
 
 void levelcompleted(Game& g) {
   g.world.weaponlist.clear();
-  // Recording a user level's solution comes with the replay subsystem.
+  if (g.run.demomode == 0 && g.run.user == 1) replay::savereplay(g);
   g.game.state = kStateNextLevel;
   g.run.demomode = 0;
   if (g.run.tutorial && g.run.tutno > 10) g.game.state = kStateMainMenu;

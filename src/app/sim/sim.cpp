@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/sim/play.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host.h"
 #include "platform/runtime.h"
@@ -120,11 +121,14 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int simMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    (args.empty() ? err : out) << kUsage;
+    (args.empty() ? err : out) << kUsage << kPlayUsage << kVerifyUsage;
     return args.empty() ? 2 : 0;
   }
   if (args[0] == "run") return run(args, out, err);
-  err << "sandkeep-sim: unknown command " << args[0] << "\n" << kUsage;
+  if (args[0] == "play") return playCommand(args, out, err);
+  if (args[0] == "verify") return verifyCommand(args, out, err);
+  err << "sandkeep-sim: unknown command " << args[0] << "\n"
+      << kUsage << kPlayUsage << kVerifyUsage;
   return 2;
 }
 

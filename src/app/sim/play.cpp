@@ -1,0 +1,639 @@
+#include "app/sim/play.h"
+
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "build_config.h"
+#include "data/pak.h"
+#include "data/stage.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/host.h"
+#include "platform/runtime.h"
+#include "play/gameloop.h"
+#include "replay/replay.h"
+#include "shell/game.h"
+#include "shell/startup.h"
+
+namespace sim {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kShippedLevels = 70;
+constexpr int kTutorials = 11;
+// The player's state while he walks out through the exit door.
+constexpr int kPlayerLeaving = 26;
+// A play that blocks in a prompt (Esc in play waits for Y or N) must not hang the driver: the
+// frame limit allows for start-up and every tick, with room to spare.
+constexpr std::int64_t kStartupFrameAllowance = 200000;
+
+enum class Source { Live, Demo, File };
+
+struct PlayOptions {
+  std::string stage;
+  std::string dir = ".";
+  bool user = false;
+  int difficulty = 1;
+  Source source = Source::Live;
+  std::string replayFile;  // host path, with Source::File
+  std::vector<platform::MovieEvent> keys;
+  std::int64_t ticks = 3600;
+  bool trace = false;
+  bool cells = false;
+  std::string recordFile;  // host path; empty: nothing written
+  std::set<std::int64_t> dumpAt;
+  std::string dumpDir;
+};
+
+// Which stage STAGE names: a shipped level, a tutorial or a user level.
+struct StageRef {
+  int levelno = 0;  // 1..70 for a shipped level
+  int tutno = 0;    // 1..11 for a tutorial
+  std::string userstage;
+};
+
+bool parseCount(const std::string& s, std::int64_t& v) {
+  if (s.empty()) return false;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && p == s.data() + s.size() && v >= 0;
+}
+
+// "LEVEL 5" or "Tut3", in any letter case; false for anything else.
+bool parseShipped(const std::string& stage, StageRef& ref) {
+  const std::string up = platform::Upper(stage);
+  std::int64_t n = 0;
+  if (up.rfind("LEVEL ", 0) == 0 && parseCount(up.substr(6), n) && n >= 1 && n <= kShippedLevels) {
+    ref.levelno = static_cast<int>(n);
+    return true;
+  }
+  if (up.rfind("TUT", 0) == 0 && parseCount(up.substr(3), n) && n >= 1 && n <= kTutorials) {
+    ref.tutno = static_cast<int>(n);
+    ref.userstage = "Tut" + std::to_string(n);
+    return true;
+  }
+  return false;
+}
+
+bool readHostFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return true;
+}
+
+bool writeHostFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// Returns 0, or 2 after saying what is wrong.
+int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream& err) {
+  bool demo = false;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size()) return false;
+      v = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--dir" && value(v)) {
+      o.dir = v;
+    } else if (a == "--user") {
+      o.user = true;
+    } else if (a == "--difficulty" && value(v)) {
+      if (v != "1" && v != "2") {
+        err << "sandkeep-sim: --difficulty is 1 (normal) or 2 (hard)\n";
+        return 2;
+      }
+      o.difficulty = v == "1" ? 1 : 2;
+    } else if (a == "--demo") {
+      demo = true;
+    } else if (a == "--replay" && value(v)) {
+      o.replayFile = platform::hostAbsolute(v);
+    } else if (a == "--keys" && value(v)) {
+      std::string text, why;
+      if (!readHostFile(v, text)) {
+        err << "sandkeep-sim: cannot read the movie " << v << "\n";
+        return 2;
+      }
+      if (!platform::parseMovie(text, o.keys, why)) {
+        err << "sandkeep-sim: " << v << ": " << why << "\n";
+        return 2;
+      }
+    } else if (a == "--ticks" && value(v)) {
+      if (!parseCount(v, o.ticks) || o.ticks < 1) {
+        err << "sandkeep-sim: --ticks needs a positive number\n";
+        return 2;
+      }
+    } else if (a == "--trace") {
+      o.trace = true;
+    } else if (a == "--cells") {
+      o.cells = true;
+    } else if (a == "--record" && value(v)) {
+      o.recordFile = platform::hostAbsolute(v);
+    } else if (a == "--dump-at" && value(v)) {
+      std::stringstream list(v);
+      for (std::string f; std::getline(list, f, ',');) {
+        std::int64_t n = 0;
+        if (!parseCount(f, n) || n < 1) {
+          err << "sandkeep-sim: --dump-at takes tick numbers (from 1) separated by commas\n";
+          return 2;
+        }
+        o.dumpAt.insert(n);
+      }
+    } else if (a == "--dump-dir" && value(v)) {
+      o.dumpDir = v;
+    } else if (!a.empty() && a[0] != '-' && o.stage.empty()) {
+      o.stage = a;
+    } else {
+      err << "sandkeep-sim: unknown or incomplete option " << a << "\n" << kPlayUsage;
+      return 2;
+    }
+  }
+  if (o.stage.empty()) {
+    err << "sandkeep-sim: play needs a STAGE\n" << kPlayUsage;
+    return 2;
+  }
+  if (demo && !o.replayFile.empty()) {
+    err << "sandkeep-sim: --demo and --replay exclude each other\n";
+    return 2;
+  }
+  o.source = demo ? Source::Demo : o.replayFile.empty() ? Source::Live : Source::File;
+  if (!o.dumpAt.empty() && o.dumpDir.empty()) {
+    err << "sandkeep-sim: --dump-at needs --dump-dir\n";
+    return 2;
+  }
+  return 0;
+}
+
+Json playerJson(const data::players& p) {
+  return Json{{"x", p.x},
+              {"y", p.y},
+              {"xspeed", p.xspeed},
+              {"climbspeed", p.climbspeed},
+              {"frame", p.frame},
+              {"animframe", p.animframe},
+              {"placed", p.placed},
+              {"jumpframe", p.jumpframe},
+              {"falltime", p.falltime},
+              {"score", p.score},
+              {"lives", p.lives},
+              {"bonuspoints", p.bonuspoints},
+              {"lastfacing", p.lastfacing},
+              {"facing", p.facing},
+              {"tool", p.tool},
+              {"stepcount", p.stepcount},
+              {"state", p.state},
+              {"roomx", p.roomx},
+              {"roomy", p.roomy},
+              {"dietimer", p.dietimer}};
+}
+
+Json exitdoorJson(const data::exitdoors& d) {
+  return Json{{"x", d.x},
+              {"y", d.y},
+              {"goldleft", d.goldleft},
+              {"doorstate", d.doorstate},
+              {"roomx", d.roomx},
+              {"roomy", d.roomy},
+              {"exittimer", d.exittimer},
+              {"exitstep", d.exitstep}};
+}
+
+Json itemJson(const data::items& r) {
+  return Json{{"x", r.x},       {"y", r.y},         {"frame", r.frame},
+              {"kind", r.kind}, {"roomx", r.roomx}, {"roomy", r.roomy}};
+}
+
+Json enemyJson(const data::enemies& e) {
+  return Json{{"number", e.number},
+              {"x", e.x},
+              {"y", e.y},
+              {"dx", e.dx},
+              {"dy", e.dy},
+              {"frame", e.frame},
+              {"animframe", e.animframe},
+              {"kind", e.kind},
+              {"homex", e.homex},
+              {"homey", e.homey},
+              {"spawnstep", e.spawnstep},
+              {"statetimer", e.statetimer},
+              {"falltime", e.falltime},
+              {"jumpstep", e.jumpstep},
+              {"walktime", e.walktime},
+              {"state", e.state},
+              {"movetick", e.movetick},
+              {"homeroomx", e.homeroomx},
+              {"homeroomy", e.homeroomy},
+              {"roomx", e.roomx},
+              {"roomy", e.roomy},
+              {"facing", e.facing},
+              {"turns", e.turns},
+              {"savedtl", e.savedtl},
+              {"savedtr", e.savedtr},
+              {"savedbl", e.savedbl},
+              {"savedbr", e.savedbr},
+              {"visible", e.visible}};
+}
+
+Json trapJson(const data::traps& t) {
+  return Json{{"x", t.x},
+              {"y", t.y},
+              {"kind", t.kind},
+              {"frame", t.frame},
+              {"tick", t.tick},
+              {"step", t.step},
+              {"touching", t.touching},
+              {"usecount", t.usecount},
+              {"length", t.length},
+              {"roomx", t.roomx},
+              {"roomy", t.roomy},
+              {"active", t.active},
+              {"savedtl", t.savedtl},
+              {"savedtr", t.savedtr},
+              {"savedbl", t.savedbl},
+              {"savedbr", t.savedbr}};
+}
+
+Json weaponJson(const data::weapons& w) {
+  return Json{{"x", w.x},
+              {"y", w.y},
+              {"field2", w.field2},
+              {"field3", w.field3},
+              {"kind", w.kind},
+              {"frame", w.frame},
+              {"spintick", w.spintick},
+              {"animframe", w.animframe},
+              {"startx", w.startx},
+              {"starty", w.starty},
+              {"roomx", w.roomx},
+              {"roomy", w.roomy},
+              {"field12", w.field12},
+              {"state", w.state},
+              {"direction", w.direction},
+              {"stucktime", w.stucktime},
+              {"soundplayed", w.soundplayed},
+              {"age", w.age}};
+}
+
+template <class T, class F>
+Json listJson(const data::RecordList<T>& list, F&& one) {
+  Json out = Json::array();
+  list.each([&](const T& r) { out.push_back(one(r)); });
+  return out;
+}
+
+// The sounds as the game names them: the pak's copies lose the prefix they were extracted under.
+Json soundsJson(platform::Runtime& rt, const std::string& prefix) {
+  Json out = Json::array();
+  for (std::string& s : rt.takeStartedSounds()) {
+    if (!prefix.empty() && s.size() > prefix.size() &&
+        platform::Upper(s.substr(0, prefix.size())) == platform::Upper(prefix))
+      s.erase(0, prefix.size());
+    out.push_back(s);
+  }
+  return out;
+}
+
+Json stateJson(shell::Game& g, std::int64_t tick, bool cells, const std::string& prefix) {
+  const data::World& w = g.world;
+  Json j;
+  j["tick"] = tick;
+  j["state"] = g.game.state;
+  j["levelno"] = g.game.levelno;
+  j["roomx"] = w.roomx;
+  j["roomy"] = w.roomy;
+  j["demomode"] = g.run.demomode;
+  j["actioncount"] = g.replay.actioncount;
+  j["player"] = playerJson(g.player);
+  j["jcounter"] = g.play.jcounter;
+  j["rectjump"] = g.look.rectjump;
+  j["exitdoor"] = exitdoorJson(g.exitdoor);
+  j["items"] = listJson(w.itemlist, itemJson);
+  j["enemies"] = listJson(w.enemylist, enemyJson);
+  j["traps"] = listJson(w.traplist, trapJson);
+  j["weapons"] = listJson(w.weaponlist, weaponJson);
+  j["sounds"] = soundsJson(g.rt, prefix);
+  if (cells) {
+    Json rows = Json::array();
+    for (int ty = 0; ty < data::kRoomRows; ++ty) {
+      Json row = Json::array();
+      for (int tx = 0; tx < data::kRoomCols; ++tx)
+        row.push_back(w.stage(w.roomx * data::kRoomCols + tx, w.roomy * data::kRoomRows + ty));
+      rows.push_back(std::move(row));
+    }
+    j["cells"] = std::move(rows);
+  }
+  return j;
+}
+
+// How play ended, once the state has left play (or not).
+std::string resultOf(const shell::Game& g, int startLevelno, int startDemomode) {
+  switch (g.game.state) {
+    case shell::kStatePlay:
+      return "running";
+    case shell::kStateGameOver:
+      return "gameover";
+    default:
+      break;
+  }
+  // The level ends while the player is still walking out through the door.
+  if (g.player.state == kPlayerLeaving) return "completed";
+  if (g.game.state == shell::kStateMainMenu) return "quit";
+  // F8 restarts the level with replay mode switched; a death retries it as it was.
+  if (g.run.demomode != startDemomode) return "restarted";
+  if (g.game.levelno < startLevelno) return "died";
+  return "restarted";
+}
+
+// One level played headless, from start-up to the end of play or the last tick.
+class LevelRun {
+ public:
+  explicit LevelRun(const PlayOptions& o) : o_(o) {
+    platform::HeadlessOptions options;
+    options.frameLimit = kStartupFrameAllowance + 2 * o.ticks;
+    auto backend = std::make_unique<platform::HeadlessBackend>(std::move(options));
+    backend_ = backend.get();
+    rt_ = std::make_unique<platform::Runtime>(std::move(backend), platform::hostAbsolute(o.dir));
+    g_ = std::make_unique<shell::Game>(*rt_);
+  }
+
+  shell::Game& game() { return *g_; }
+
+  // Start-up, then the level started as the state machine starts it. False with `why` set when
+  // the game cannot start or the stage does not exist.
+  bool start(std::string& why, std::ostream& err) {
+    shell::Game& g = *g_;
+    platform::Runtime& rt = *rt_;
+    try {
+      if (!shell::startup(g, why)) return false;
+    } catch (const platform::EndProgram& e) {
+      why = "start-up ended: " + e.reason;
+      return false;
+    }
+    StageRef ref;
+    if (o_.user) {
+      ref.userstage = o_.stage;
+    } else if (!parseShipped(o_.stage, ref)) {
+      why =
+          "STAGE is \"LEVEL 1\" to \"LEVEL 70\" or \"Tut1\" to \"Tut11\" (or a user level with "
+          "--user): " +
+          o_.stage;
+      return false;
+    }
+    // What the main menu's Play (or the editor's test play) sets before the next-level step.
+    g.player.score = 0;
+    g.player.lives = 2;
+    g.player.xspeed = 3;
+    g.player.climbspeed = 3;
+    g.world.editmode = 0;
+    g.run.cantfly = 1;
+    g.shell.difficulity = o_.difficulty;
+    g.run.showgrid = o_.difficulty == 1 ? 1 : 0;
+    g.play.dooropened = 0;
+    g.run.tutorial = ref.tutno > 0 ? 1 : 0;
+    g.run.tutno = ref.tutno;
+    g.run.user = ref.levelno > 0 ? 0 : 1;
+    g.run.userstage = ref.userstage;
+    g.run.demomode = o_.source == Source::Live ? 0 : 1;
+    if (g.run.tutorial) {
+      // Tutorials always replay, and play silent.
+      g.run.demomode = 1;
+      g.shell.tmpmusicvol = g.shell.musicvol;
+      g.shell.tmpsfxvol = g.shell.sfxvol;
+      g.shell.musicvol = 0.0f;
+      g.shell.sfxvol = 0.0f;
+    }
+    g.game.levelno = ref.levelno > 0 ? ref.levelno - 1 : 0;
+    g.game.state = shell::kStateNextLevel;
+
+    // The next-level step, without its chooser and title screen.
+    data::pakinit(rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
+                  buildconfig::kPakPositionKey);
+    rt.Viewport(16, 0, 768, 600);
+    rt.Origin(16, 0);
+    if (g.run.user == 0) {
+      g.run.replayname = "LEVEL " + std::to_string(ref.levelno);
+    } else {
+      g.run.replayname = platform::Upper(g.run.userstage);
+    }
+    const std::string stagename = ref.levelno > 0 ? g.run.replayname : g.run.userstage;
+    if (g.run.user == 1 && g.run.tutorial == 0) {
+      if (rt.files().fileType(g.shell.filepath + stagename) != 1) {
+        why = "no user level " + stagename + " in " + g.shell.filepath;
+        return false;
+      }
+    } else if (!inPak(g, stagename)) {
+      why = "LEVELS.BIN holds no stage " + stagename;
+      return false;
+    }
+    play::resetall(g);
+    rt.StopChannel(g.shell.sfx);
+    if (ref.levelno > 0) {
+      g.game.levelno += 1;
+      data::loadstage(g, stagename);
+      g.run.songnumber = g.game.levelno;
+    } else {
+      data::loadstage(g, stagename);
+    }
+    if (g.run.demomode) {
+      if (o_.source == Source::File) {
+        std::vector<std::uint8_t> bytes;
+        std::string text;
+        const bool read = readHostFile(o_.replayFile, text);
+        bytes.assign(text.begin(), text.end());
+        if (!read || !replay::readsolution(g, bytes)) {
+          err << "sandkeep-sim: " << o_.replayFile
+              << (read ? " is not a usable solution" : " cannot be read")
+              << "; the level is played live\n";
+          g.run.demomode = 0;
+        }
+      } else {
+        replay::loadreplay(g);
+      }
+    }
+    if (g.run.user == 1 || g.game.levelno <= 25)
+      g.run.sng = "Song1.ogg";
+    else if (g.game.levelno <= 50)
+      g.run.sng = "Song2.ogg";
+    else
+      g.run.sng = "Song3.ogg";
+    rt.FlushKeys();
+
+    // The movie counts from the first tick of play. Input reaches the game at a frame's end, so
+    // one frame passes before play for the keys of tick 0 to be down when it starts.
+    const std::int64_t base = backend_->frames() + 1;
+    for (platform::MovieEvent e : o_.keys) {
+      e.frame = static_cast<int>(base + e.frame);
+      backend_->schedule(e);
+    }
+    rt.Flip();
+    startLevelno_ = g.game.levelno;
+    startDemomode_ = g.run.demomode;
+    rt.logStartedSounds(true);
+    rt.canvas().setDrawingEnabled(!o_.dumpAt.empty());
+    return true;
+  }
+
+  // Runs the ticks; `each` sees the game after every tick. Returns the result word.
+  template <class F>
+  std::string run(F&& each) {
+    shell::Game& g = *g_;
+    try {
+      for (std::int64_t t = 1; t <= o_.ticks && g.game.state == shell::kStatePlay; ++t) {
+        play::updategame(g);
+        play::rendergame(g);
+        ticks_ = t;
+        each(t);
+      }
+    } catch (const platform::EndProgram&) {
+      // The frame limit: play stopped in a prompt that never got its answer.
+    }
+    return resultOf(g, startLevelno_, startDemomode_);
+  }
+
+  std::int64_t ticks() const { return ticks_; }
+  platform::Runtime& runtime() { return *rt_; }
+
+ private:
+  static bool inPak(const shell::Game& g, const std::string& name) {
+    const std::string up = platform::Upper(name);
+    for (int i = 1; i <= g.pak.packcount; ++i)
+      if (g.pak.pakfiles[i] == up) return true;
+    return false;
+  }
+
+  const PlayOptions& o_;
+  platform::HeadlessBackend* backend_ = nullptr;  // owned by the runtime
+  std::unique_ptr<platform::Runtime> rt_;
+  std::unique_ptr<shell::Game> g_;
+  std::int64_t ticks_ = 0;
+  int startLevelno_ = 0;
+  int startDemomode_ = 0;
+};
+
+bool dumpTick(platform::Runtime& rt, const std::string& dir, std::int64_t tick, std::string& why) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  char name[32];
+  std::snprintf(name, sizeof name, "tick-%06lld.png", static_cast<long long>(tick));
+  const std::string path = (std::filesystem::path(dir) / name).string();
+  if (!writeHostFile(path, platform::encodePng(rt.canvas().front()))) {
+    why = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int playCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  PlayOptions o;
+  if (const int bad = parsePlay(args, o, err); bad != 0) return bad;
+  LevelRun level(o);
+  std::string why;
+  if (!level.start(why, err)) {
+    err << "sandkeep-sim: " << why << "\n";
+    return 1;
+  }
+  shell::Game& g = level.game();
+  const std::string prefix = g.pak.pakapnd;
+  std::string dumpWhy;
+  Json dumps = Json::array();
+  std::optional<Json> last;
+  const std::string result = level.run([&](std::int64_t t) {
+    if (o.dumpAt.count(t) != 0) {
+      if (dumpTick(level.runtime(), o.dumpDir, t, dumpWhy)) dumps.push_back(t);
+    }
+    if (o.trace) {
+      if (last) out << last->dump() << "\n";
+      last = stateJson(g, t, o.cells, prefix);
+    }
+  });
+  Json final = o.trace && last ? std::move(*last) : stateJson(g, level.ticks(), o.cells, prefix);
+  final["result"] = result;
+  if (!o.dumpAt.empty()) final["dumps"] = dumps;
+  out << final.dump() << "\n";
+  if (!o.recordFile.empty() && !writeHostFile(o.recordFile, replay::solutionbytes(g))) {
+    err << "sandkeep-sim: cannot write " << o.recordFile << "\n";
+    return 1;
+  }
+  if (!dumpWhy.empty()) {
+    err << "sandkeep-sim: " << dumpWhy << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::string dir = ".";
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--dir" && i + 1 < args.size()) {
+      dir = args[++i];
+    } else {
+      err << "sandkeep-sim: unknown or incomplete option " << args[i] << "\n" << kVerifyUsage;
+      return 2;
+    }
+  }
+  // The stages and solutions LEVELS.BIN holds, read once through the game's own pak reader.
+  std::set<std::string> entries;
+  {
+    platform::FileSystem fs(platform::hostAbsolute(dir));
+    data::Pak pak;
+    if (!data::pakinit(fs, pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
+                       buildconfig::kPakPositionKey) ||
+        platform::Upper(pak.packname) != "LEVELS.BIN") {
+      err << "sandkeep-sim: no LEVELS.BIN in " << dir << "\n";
+      return 1;
+    }
+    for (int i = 1; i <= pak.packcount; ++i) entries.insert(pak.pakfiles[i]);
+  }
+  std::vector<std::string> stages;
+  for (int n = 1; n <= kShippedLevels; ++n) stages.push_back("LEVEL " + std::to_string(n));
+  for (int n = 1; n <= kTutorials; ++n) stages.push_back("Tut" + std::to_string(n));
+
+  int passed = 0, failed = 0, missing = 0;
+  for (const std::string& stage : stages) {
+    const std::string up = platform::Upper(stage);
+    if (entries.count(up) == 0) continue;
+    if (entries.count(up + ".SOL") == 0) {
+      out << stage << ": no solution\n";
+      ++missing;
+      continue;
+    }
+    PlayOptions o;
+    o.stage = stage;
+    o.dir = dir;
+    o.source = Source::Demo;
+    o.ticks = 100000;
+    LevelRun level(o);
+    std::string why;
+    std::ostringstream quiet;
+    std::string result;
+    if (level.start(why, quiet)) {
+      result = level.game().run.demomode ? level.run([](std::int64_t) {}) : "unusable solution";
+    } else {
+      result = "cannot start: " + why;
+    }
+    const bool ok = result == "completed";
+    out << stage << ": " << result << " after " << level.ticks() << " ticks\n";
+    (ok ? passed : failed) += 1;
+  }
+  out << passed << " completed, " << failed << " failed, " << missing << " without a solution\n";
+  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace sim

@@ -1,0 +1,33 @@
+// The headless driver's `play` and `verify` commands: one level started as the menu or the
+// editor starts it, run tick by tick, its state written out as JSON.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// `args` starts with "play". Returns the exit code: 0 when the run went through, 2 for bad
+// arguments, 1 when the game could not be started or a picture not written.
+int playCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// `args` starts with "verify". Replays every shipped solution; 1 when one fails its level.
+int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+inline constexpr const char* kPlayUsage =
+    "usage: sandkeep-sim play STAGE [--dir GAMEDIR] [--user] [--difficulty 1|2]\n"
+    "                         [--demo | --replay FILE] [--keys MOVIE] [--ticks N] [--trace]\n"
+    "                         [--cells] [--record FILE] [--dump-at T1,T2,... --dump-dir DIR]\n"
+    "  Starts STAGE (\"LEVEL 5\", \"Tut3\" from LEVELS.BIN, or with --user a file of "
+    "PlayerLevels)\n"
+    "  and plays at most N ticks (default 3600) until play ends. Prints one JSON object at the\n"
+    "  end, or with --trace one per tick; \"result\" is completed, died, gameover, quit,\n"
+    "  restarted or running. Movie frames count ticks from the first tick of play.\n";
+
+inline constexpr const char* kVerifyUsage =
+    "usage: sandkeep-sim verify [--dir GAMEDIR]\n"
+    "  Replays the solution of every level and tutorial in LEVELS.BIN, one line each, then a\n"
+    "  summary; exits 1 when a solution does not complete its level.\n";
+
+}  // namespace sim

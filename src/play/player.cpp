@@ -1,0 +1,311 @@
+#include "play/player.h"
+
+#include "play/actors.h"
+#include "play/gameloop.h"
+#include "play/tools.h"
+#include "replay/replay.h"
+#include "shell/game.h"
+#include "shell/keys.h"
+
+namespace play {
+namespace {
+
+constexpr int kTile = 24;
+constexpr int kJumpSteps = 17;    // the last index of the jump tables
+constexpr int kLedgeHopped = 30;  // jcounter after a hop onto a ledge: the jump ends at once
+
+bool solid(int code) {
+  return code == data::kUnbreakable || code == data::kBreakable || code == data::kHiddenSolid;
+}
+// Walls a tool can see: the hidden solid cells under trap floors and resting mummies do not
+// count as a ceiling.
+bool wall(int code) {
+  return code == data::kUnbreakable || code == data::kBreakable;
+}
+bool ladder(int code) {
+  return code == data::kLadder || code == data::kTwoPassLadder;
+}
+bool ladderor99(int code) {
+  return ladder(code) || code == data::kLadderRight;
+}
+
+int standingframe(const data::players& p) {
+  return p.tool * 12 + p.facing * 4;
+}
+
+// The tile at a room pixel of the room on show; points outside it read the neighbours' cells.
+int probe(const shell::Game& g, int px, int py) {
+  const data::World& w = g.world;
+  return w.stage(w.roomx * data::kRoomCols + px / kTile, w.roomy * data::kRoomRows + py / kTile);
+}
+
+void walk(shell::Game& g, int direction) {
+  data::players& p = g.player;
+  PlayState& s = g.play;
+  const bool left = direction == 1;
+  record(g, direction);
+  if (wall(s.flb) && wall(s.frb)) activatetrap(g);
+  // Stepping sideways off a ladder into the open.
+  if (s.tl == 0 && s.bl == 0 && s.tr == 0 && s.br == 0) p.state = kStanding;
+  const bool blocked = left ? (solid(s.tl) || solid(s.bl) || solid(s.ml))
+                            : (solid(s.tr) || solid(s.br) || solid(s.mr));
+  if (!blocked) {
+    p.facing = left ? 0 : 1;
+    p.stepcount += 1;
+    s.dx = left ? -12 : 12;
+    p.x += left ? -p.xspeed : p.xspeed;
+    p.frame = standingframe(p);
+    p.lastfacing = p.facing;
+  }
+  // Off an edge; never right at the room's sides, where the next room takes over.
+  if (s.flb == 0 && s.frb == 0 && s.fall == 0 && s.flt == 0 && s.frt == 0 && p.state == kStanding &&
+      p.x > 3 && p.x < 767)
+    p.state = kFalling;
+}
+
+void facelastway(data::players& p) {
+  p.facing = p.lastfacing;
+  p.frame = standingframe(p);
+}
+
+void climbdown(shell::Game& g) {
+  data::players& p = g.player;
+  PlayState& s = g.play;
+  record(g, 3);
+  if (wall(s.mdown2)) p.y = p.y / kTile * kTile;
+  if (s.tl == 0 && s.bl == 0 && s.ml == 0 && s.br == 0 && s.tr == 0 && s.flb == 0 && s.frb == 0 &&
+      s.fall == 0) {
+    facelastway(p);
+    p.state = kFalling;
+  }
+  if (solid(s.mdown2)) {
+    // At the foot of the ladder, on the ground.
+    facelastway(p);
+    p.state = kStanding;
+  } else if (ladderor99(s.mdown1) || ladderor99(s.mdown2) || ladder(s.tl) || ladder(s.bl) ||
+             ladder(s.ml)) {
+    if (p.state != kClimbing) p.x = p.x / kTile * kTile + (ladderor99(s.bld) ? 0 : kTile);
+    p.state = kClimbing;
+    p.facing = 2;
+    p.stepcount += 1;
+    p.frame = p.tool * 12 + 8;
+    p.y += p.climbspeed;
+  }
+}
+
+void climbup(shell::Game& g) {
+  data::players& p = g.player;
+  PlayState& s = g.play;
+  record(g, 4);
+  if (wall(s.mup1)) {
+    // Head against a ceiling.
+    facelastway(p);
+    p.state = kStanding;
+    p.y = (p.y + 3) / kTile * kTile;
+  } else if (ladder(s.mup1) || ladder(s.mup2) || ladder(s.tl) || ladder(s.bl) || ladder(s.ml)) {
+    if (p.state != kClimbing) p.x = p.x / kTile * kTile + (ladder(s.bl) ? 0 : kTile);
+    p.state = kClimbing;
+    p.facing = 2;
+    p.stepcount += 1;
+    p.y -= p.climbspeed;
+    p.frame = p.tool * 12 + 8;
+  }
+  if (s.bl == 0 && s.tl == 0 && s.ml == 0 && s.br == 0 && s.tr == 0) {
+    // Climbed out at the top.
+    facelastway(p);
+    p.state = kStanding;
+    p.y = (p.y + 3) / kTile * kTile;
+  }
+}
+
+void startjump(shell::Game& g, int direction, int replayed) {
+  data::players& p = g.player;
+  playsound(g, g.assets.jumpsound);
+  p.state = kJumping;
+  g.look.rectjump = 2;
+  p.animframe = 0;
+  bool recorded = false;
+  if (direction == 1 || replayed == 6) {
+    p.facing = 0;
+    g.look.rectjump = 0;
+    record(g, 6);
+    recorded = true;
+  }
+  if (direction == 2 || replayed == 7) {
+    p.facing = 1;
+    g.look.rectjump = 1;
+    record(g, 7);
+    recorded = true;
+  }
+  if (!recorded) record(g, 5);
+  p.frame = p.facing == 0 ? p.jumpframe : p.jumpframe + 1;
+}
+
+void jumpstep(shell::Game& g) {
+  data::players& p = g.player;
+  PlayState& s = g.play;
+  int& rectjump = g.look.rectjump;
+  p.stepcount += 1;
+  if (p.stepcount > 1) {
+    // The tables cover the 18 steps of a jump; after a ledge hop the count is past them.
+    const int i = s.jcounter <= kJumpSteps ? s.jcounter : kJumpSteps;
+    const int across = g.tables.playerjumpx[static_cast<std::size_t>(i)];
+    if (rectjump == 0 && !solid(s.bl) && !solid(s.ml)) p.x -= across;
+    if (rectjump == 1 && !solid(s.br) && !solid(s.mr)) p.x += across;
+    if (s.jcounter < 10 || !(solid(s.fall) || solid(s.frb) || solid(s.flb)))
+      p.y += g.tables.playerjump[static_cast<std::size_t>(i)];
+    p.stepcount = 0;
+    s.jcounter += 1;
+  }
+  if (s.jcounter > 5) {
+    // Jumping sideways against a one-tile step: hop onto it.
+    if (rectjump == 0 && !solid(s.jltb) && solid(s.bl) && !solid(s.ml)) {
+      s.jcounter = kLedgeHopped;
+      p.x -= 9;
+      p.y = p.y / kTile * kTile;
+      rectjump = 2;
+    } else if (rectjump == 1 && !solid(s.jrtb) && solid(s.br) && !solid(s.mr)) {
+      s.jcounter = kLedgeHopped;
+      p.x += 9;
+      p.y = p.y / kTile * kTile;
+      rectjump = 2;
+    }
+  }
+  record(g, g.replay.actiontype);
+  if (s.jcounter > kJumpSteps) {
+    p.state = kFalling;
+    p.frame = p.facing == 0 ? 0 : 4;
+    if (s.jcounter < kLedgeHopped && (s.flb != 0 || s.frb != 0 || s.fall != 0)) {
+      playsound(g, g.assets.hitfloor);
+      rectjump = 2;
+    }
+    p.y = p.y / kTile * kTile;
+    s.jcounter = 0;
+    if (g.run.demomode) {
+      const int code = replay::replaycode(g);
+      if (code == 6 || code == 7) replay::jumpendstep(g);
+    }
+  }
+}
+
+void fallstep(shell::Game& g) {
+  data::players& p = g.player;
+  PlayState& s = g.play;
+  p.falltime += 1;
+  if (p.falltime == 20) playsound(g, g.assets.sndfall);
+  if (s.flb == 0 && s.frb == 0 && s.fall == 0) {
+    p.y += 12;
+    record(g, 11);
+  } else {
+    // Anything under the feet stops a fall, the top of a ladder too.
+    playsound(g, g.assets.hitfloor);
+    p.state = kStanding;
+    s.jcounter = 0;
+    p.y = p.y / kTile * kTile;
+    p.falltime = 0;
+    g.look.rectjump = 2;
+  }
+}
+
+}  // namespace
+
+void sampleprobes(shell::Game& g) {
+  const int x = g.player.x, y = g.player.y;
+  PlayState& s = g.play;
+  s.tl = probe(g, x, y);
+  s.tr = probe(g, x + 47, y);
+  s.bl = probe(g, x, y + 47);
+  s.br = probe(g, x + 47, y + 47);
+  s.bld = probe(g, x, y + 49);
+  s.brd = probe(g, x + 47, y + 49);
+  s.ml = probe(g, x, y + 24);
+  s.mr = probe(g, x + 47, y + 24);
+  s.jlt = probe(g, x + 3, y - 3);
+  s.jrt = probe(g, x + 42, y - 3);
+  s.jltb = probe(g, x - 9, y - 3);
+  s.jrtb = probe(g, x + 48, y - 3);
+  s.flt = probe(g, x + 3, y);
+  s.frt = probe(g, x + 42, y);
+  s.flb = probe(g, x + 3, y + 48);
+  s.frb = probe(g, x + 42, y + 48);
+  s.mup1 = probe(g, x + 24, y - 3);
+  s.mup2 = probe(g, x + 24, y + 47);
+  s.mdown1 = probe(g, x + 24, y);
+  s.mdown2 = probe(g, x + 24, y + 49);
+  s.fall = probe(g, x + 24, y + 48);
+}
+
+int playerdirection(shell::Game& g) {
+  return g.run.demomode ? replay::replaycode(g) : shell::directioncode(g);
+}
+
+void updateplayer(shell::Game& g) {
+  data::players& p = g.player;
+  PlayState& s = g.play;
+  if ((p.x < 0 || p.x > 760 || p.y < 0 || p.y > 575) && p.state != kJumping) findroom(g);
+  sampleprobes(g);
+
+  const bool replaying = g.run.demomode != 0;
+  const int d = playerdirection(g);
+  s.fire = replaying ? 0 : shell::firehit(g);
+
+  if ((p.state == kStanding || p.state == kClimbing) && s.fire == 0) {
+    switch (d) {
+      case 1:
+      case 2:
+        walk(g, d);
+        break;
+      case 3:
+        climbdown(g);
+        break;
+      case 4:
+        climbup(g);
+        break;
+      default:
+        record(g, 0);
+        break;
+    }
+  }
+
+  const bool replayedaction = replaying && d >= 5 && d <= 10;
+  if ((s.fire && !replaying) || replayedaction) {
+    if (p.state == kStanding && p.tool == 0 && !wall(s.jlt) && !wall(s.jrt))
+      startjump(g, replaying ? 0 : d, replaying ? d : 0);
+    else if (p.state == kStanding || p.tool < 3)
+      usetool(g);
+  }
+}
+
+void animateplayer(shell::Game& g) {
+  data::players& p = g.player;
+  // One state's step per tick: a jump that ends turns into a fall from the next tick on.
+  if (p.state == kJumping) {
+    jumpstep(g);
+  } else if (p.state == kFalling) {
+    fallstep(g);
+  } else if (p.state >= kDoorFirst && p.state <= kDoorLast) {
+    doorpassage(g);
+  } else if (p.state == kBreaking) {
+    breakwall(g);
+  } else if (p.state == kDigging) {
+    digfloor(g);
+  } else if (p.state == kLeaving) {
+    leaving(g);
+  } else if (p.state == kDying) {
+    dying(g);
+  }
+
+  if (p.state != kJumping) {
+    const bool idle = shell::directioncode(g) == 0 && p.state == kStanding &&
+                      (!g.run.demomode || replay::replaycode(g) == 0);
+    if (idle) {
+      p.animframe = p.facing == 1 ? 1 : 0;
+    } else if (p.stepcount > 7) {
+      p.animframe = (p.animframe + 1) % 4;
+      p.stepcount = 0;
+    }
+  }
+  if (p.state != kLeaving) g.rt.DrawImage(g.assets.playersprite, p.x, p.y, p.frame + p.animframe);
+}
+
+}  // namespace play

@@ -1,0 +1,35 @@
+// The player: reading the controls, the tiles around his body, walking, climbing, jumping,
+// falling; and the animation step that carries the longer moves on and draws him.
+#pragma once
+
+namespace shell {
+struct Game;
+}
+
+namespace play {
+
+// Player states.
+inline constexpr int kStanding = 0;
+inline constexpr int kBreaking = 9;
+inline constexpr int kDigging = 11;
+inline constexpr int kJumping = 13;
+inline constexpr int kFalling = 14;
+inline constexpr int kClimbing = 15;
+inline constexpr int kDying = 16;
+inline constexpr int kDoorFirst = 22;
+inline constexpr int kDoorLast = 25;
+inline constexpr int kLeaving = 26;
+
+// Reads the tiles around the player's body into the probes of g.play.
+void sampleprobes(shell::Game& g);
+// Last of the tick's updates: the room change, the probes, the controls, walking and climbing,
+// and the start of a jump or of a tool's use.
+void updateplayer(shell::Game& g);
+// During drawing: jumps, falls, door passages, digging, leaving and dying go on; then the
+// walking animation steps and the player is drawn.
+void animateplayer(shell::Game& g);
+// The direction the player is driven by this tick: the keys or joystick, or in a replay the
+// replayed action code.
+int playerdirection(shell::Game& g);
+
+}  // namespace play

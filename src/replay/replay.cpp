@@ -1,0 +1,144 @@
+#include "replay/replay.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "data/pak.h"
+#include "platform/strings.h"
+#include "render/text.h"
+#include "shell/game.h"
+
+namespace replay {
+namespace {
+
+// Bytes of the count in front of the entries, and of one entry (code byte, 32-bit count).
+constexpr int kHeaderBytes = 4;
+constexpr int kEntryBytes = 5;
+constexpr int kJumpLeft = 6;
+constexpr int kJumpRight = 7;
+// A replayed sideways jump whose run is this long needs the landing tick counted as well.
+constexpr int kLongJumpRun = 37;
+
+bool tableReady(const shell::Game& g) {
+  return g.demo.size() >= 2;
+}
+
+std::int32_t wordAt(const std::vector<std::uint8_t>& b, std::size_t at) {
+  const std::uint32_t v = std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 |
+                          std::uint32_t{b[at + 2]} << 16 | std::uint32_t{b[at + 3]} << 24;
+  return static_cast<std::int32_t>(v);
+}
+
+void putWord(std::vector<std::uint8_t>& b, std::int32_t value) {
+  const auto v = static_cast<std::uint32_t>(value);
+  for (int shift = 0; shift < 32; shift += 8) b.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+
+}  // namespace
+
+// A file whose count is outside the table, or that is shorter than its count says, would leave the
+// replay reading runs that were never recorded, so it is refused as a whole.
+bool readsolution(shell::Game& g, const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < static_cast<std::size_t>(kHeaderBytes)) return false;
+  const std::int32_t n = wordAt(bytes, 0);
+  if (n < 1 || n > kTableSize - 1) return false;
+  const std::size_t need = kHeaderBytes + static_cast<std::size_t>(kEntryBytes) * (n + 1);
+  if (bytes.size() < need) return false;
+  std::array<int, kTableSize>& codes = g.demo[0];
+  std::array<int, kTableSize>& runs = g.demo[1];
+  for (int k = 0; k <= n; ++k) {
+    const std::size_t at = kHeaderBytes + static_cast<std::size_t>(kEntryBytes) * k;
+    codes[k] = bytes[at];
+    runs[k] = static_cast<int>(static_cast<std::int64_t>(wordAt(bytes, at + 1)) + 1);
+  }
+  // The last entry is the slot after the finished runs, which the recording never completed.
+  codes[n] = codes[n - 1];
+  runs[n] = runs[n - 1];
+  g.replay.totalactioncount = n;
+  return true;
+}
+
+std::vector<std::uint8_t> solutionbytes(const shell::Game& g) {
+  std::vector<std::uint8_t> bytes;
+  const int n = g.replay.actioncount;
+  if (!tableReady(g) || n < 0 || n > kTableSize - 1) return bytes;
+  bytes.reserve(kHeaderBytes + static_cast<std::size_t>(kEntryBytes) * (n + 1));
+  putWord(bytes, n);
+  for (int k = 0; k <= n; ++k) {
+    bytes.push_back(static_cast<std::uint8_t>(g.demo[0][k]));
+    putWord(bytes, g.demo[1][k]);
+  }
+  return bytes;
+}
+
+void recordaction(shell::Game& g) {
+  ReplayState& r = g.replay;
+  if (r.actiontype == r.lastactiontype) {
+    r.actionno += 1;
+    return;
+  }
+  // The last slot stays free for the run in progress, which a saved solution carries after the
+  // finished ones; runs beyond that are no longer stored, so the table is never overrun.
+  if (tableReady(g) && r.actioncount >= 0 && r.actioncount < kTableSize - 1) {
+    g.demo[0][r.actioncount] = r.lastactiontype;
+    g.demo[1][r.actioncount] = r.actionno;
+    r.actioncount += 1;
+  }
+  r.lastactiontype = r.actiontype;
+  r.actionno = 0;
+}
+
+void savereplay(shell::Game& g) {
+  const std::vector<std::uint8_t> bytes = solutionbytes(g);
+  if (bytes.empty()) return;
+  g.rt.files().writeAllSafely(g.shell.filepath + g.run.replayname + ".SOL", bytes);
+}
+
+void loadreplay(shell::Game& g) {
+  platform::FileSystem& fs = g.rt.files();
+  const std::string name = g.run.replayname + ".SOL";
+  std::vector<std::uint8_t> bytes;
+  bool opened = false;
+  if (g.run.user == 1 && g.run.tutorial == 0) {
+    opened = fs.readAll(g.shell.filepath + name, bytes);
+  } else {
+    const std::string copy = data::pak(fs, g.pak, name);
+    opened = fs.readAll(copy, bytes);
+    // Only a copy made from the pak goes; a loose file of the same name is the player's own.
+    if (copy != name) data::pakclean(fs, g.pak);
+  }
+  if (!opened || !tableReady(g) || !readsolution(g, bytes)) g.run.demomode = 0;
+}
+
+void replaystep(shell::Game& g) {
+  render::Look& look = g.look;
+  look.pausecounter = (look.pausecounter + 1) % 80;
+  if (look.pausecounter > 40 && g.run.tutorial == 0)
+    render::displaytext(g, "% REPLAY MODE %", 3, 3, 0, 0);
+  ReplayState& r = g.replay;
+  r.actionno += 1;
+  if (!tableReady(g) || r.actioncount < 0 || r.actioncount >= kTableSize) return;
+  // A replay that runs past its last entry goes on through the table as it stands, up to its end.
+  if (r.actionno >= g.demo[1][r.actioncount] && r.actioncount < kTableSize - 1) {
+    r.actioncount += 1;
+    r.actionno = 0;
+  }
+}
+
+int replaycode(shell::Game& g) {
+  const int k = g.replay.actioncount;
+  if (!tableReady(g) || k < 0 || k >= kTableSize) return 0;
+  return g.demo[0][k];
+}
+
+void jumpendstep(shell::Game& g) {
+  if (g.run.demomode == 0 || !tableReady(g)) return;
+  const int k = g.replay.actioncount;
+  if (k < 0 || k >= kTableSize) return;
+  const int code = g.demo[0][k];
+  if ((code == kJumpLeft || code == kJumpRight) && g.demo[1][k] == kLongJumpRun)
+    g.replay.actionno += 1;
+}
+
+}  // namespace replay

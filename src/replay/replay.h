@@ -1,0 +1,51 @@
+// The player's actions as a run-length table, and the solution files that keep them. While a
+// level is played live every tick's action is counted into g.demo; finishing a user level writes
+// the table out; a replay reads a solution back and feeds its codes to the player tick by tick.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace shell {
+struct Game;
+}
+
+namespace replay {
+
+// The table holds this many entries (indices 0..kTableSize-1).
+inline constexpr int kTableSize = 5001;
+
+// Counts g.replay.actiontype into the run in progress, or stores the finished run and starts a
+// new one. Once the table is full further runs are no longer stored. Never called in a replay.
+void recordaction(shell::Game& g);
+
+// Writes the table as the solution of the level being played: g.shell.filepath +
+// g.run.replayname + ".SOL", created or overwritten in one piece.
+void savereplay(shell::Game& g);
+
+// The table as a solution file holds it: N = actioncount, then entries 0..N (the code as one byte,
+// the run length minus 1 as a 32-bit word). Empty when the count lies outside the table.
+std::vector<std::uint8_t> solutionbytes(const shell::Game& g);
+
+// Fills the table from a solution file's bytes and sets totalactioncount. A count below 1 or
+// beyond the table, or fewer bytes than the count needs, refuses the file: false, table untouched.
+bool readsolution(shell::Game& g, const std::vector<std::uint8_t>& bytes);
+
+// Reads the solution of the level about to be played into the table: a user level's from its
+// folder, a shipped level's or a tutorial's from the open level pak. Without a usable file the
+// level is played live (g.run.demomode = 0).
+void loadreplay(shell::Game& g);
+
+// The drawing-time step of a replay: the flashing "% REPLAY MODE %" line (not in the tutorials),
+// then one more tick spent in the current entry, moving on to the next entry when its run is over.
+void replaystep(shell::Game& g);
+
+// The action code the replay stands at this tick: g.demo[0][actioncount], or 0 when the count has
+// run outside the table.
+int replaycode(shell::Game& g);
+
+// After a replayed jump to the left or right ends: when the current entry's run is 37 ticks long,
+// one more tick is counted in it (the landing tick that recording did not see).
+void jumpendstep(shell::Game& g);
+
+}  // namespace replay

@@ -1,0 +1,310 @@
+// Recording actions into the run-length table, solution files on disk and in the level pak, and
+// stepping a replay.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "build_config.h"
+#include "data/pak.h"
+#include "replay/replay.h"
+#include "support/testgame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+using testing_support::HeadlessGame;
+using testing_support::readBytes;
+using testing_support::TempDir;
+using testing_support::writeBytes;
+
+struct Entry {
+  int code;
+  int count;  // as the file holds it: the run length minus 1
+};
+
+// A solution file's bytes: the count N, then the entries.
+Bytes solution(int n, const std::vector<Entry>& entries) {
+  Bytes b;
+  auto word = [&](std::int32_t v) {
+    for (int s = 0; s < 32; s += 8)
+      b.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> s));
+  };
+  word(n);
+  for (const Entry& r : entries) {
+    b.push_back(static_cast<std::uint8_t>(r.code));
+    word(r.count);
+  }
+  return b;
+}
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hg = std::make_unique<HeadlessGame>(dir.str());
+    shell::Game& game = g();
+    game.demo.assign(2, {});
+    game.shell.filepath = game.rt.CurrentDir() + "PlayerLevels\\";
+    fs::create_directory(dir / "PlayerLevels");
+  }
+
+  shell::Game& g() { return *hg->game; }
+  fs::path userfile(const std::string& name) { return dir / "PlayerLevels" / (name + ".SOL"); }
+
+  void record(std::initializer_list<int> codes) {
+    for (int c : codes) {
+      g().replay.actiontype = c;
+      replay::recordaction(g());
+    }
+  }
+  void recordrepeated(int code, int ticks) {
+    for (int i = 0; i < ticks; ++i) record({code});
+  }
+
+  // A user level's solution, loaded as the level sequence loads it in replay mode.
+  void loaduser(const std::string& name) {
+    g().run.user = 1;
+    g().run.tutorial = 0;
+    g().run.replayname = name;
+    g().run.demomode = 1;
+    replay::loadreplay(g());
+  }
+
+  TempDir dir;
+  std::unique_ptr<HeadlessGame> hg;
+};
+
+// ---- Recording ----
+
+TEST_F(ReplayTest, WalkingRightTenTicksThenTheDoorRecordsTheStartAndOneRun) {
+  recordrepeated(2, 10);
+  record({100});
+  const auto& d = g().demo;
+  EXPECT_EQ(g().replay.actioncount, 2);
+  EXPECT_EQ(d[0][0], 0);
+  EXPECT_EQ(d[1][0], 0);
+  EXPECT_EQ(d[0][1], 2);
+  EXPECT_EQ(d[1][1], 9);
+  // The door's own run is in progress, never stored.
+  EXPECT_EQ(g().replay.lastactiontype, 100);
+  EXPECT_EQ(g().replay.actionno, 0);
+
+  g().run.replayname = "WALK";
+  replay::savereplay(g());
+  const Bytes file = readBytes(userfile("WALK"));
+  EXPECT_EQ(file, solution(2, {{0, 0}, {2, 9}, {0, 0}}));
+
+  // Read back: runs become tick counts, and the last entry repeats the one before it.
+  g().demo[0][2] = 55;
+  loaduser("WALK");
+  EXPECT_EQ(g().run.demomode, 1);
+  EXPECT_EQ(g().replay.totalactioncount, 2);
+  EXPECT_EQ(d[0][0], 0);
+  EXPECT_EQ(d[1][0], 1);
+  EXPECT_EQ(d[0][1], 2);
+  EXPECT_EQ(d[1][1], 10);
+  EXPECT_EQ(d[0][2], 2);
+  EXPECT_EQ(d[1][2], 10);
+}
+
+TEST_F(ReplayTest, AFullTableStopsStoringAndStillSavesALoadableSolution) {
+  // Alternating codes finish a run every tick: far more runs than the table holds.
+  for (int i = 0; i < 6000; ++i) record({1 + i % 2});
+  EXPECT_EQ(g().replay.actioncount, replay::kTableSize - 1);
+  EXPECT_EQ(g().demo[0][4999], 1);  // the run of tick 4998, not one of a later tick
+  EXPECT_EQ(g().demo[1][4999], 0);
+
+  g().run.replayname = "LONG";
+  replay::savereplay(g());
+  EXPECT_EQ(fs::file_size(userfile("LONG")), 9u + 5u * 5000u);
+  loaduser("LONG");
+  EXPECT_EQ(g().run.demomode, 1);
+  EXPECT_EQ(g().replay.totalactioncount, 5000);
+}
+
+TEST_F(ReplayTest, SolvingALevelAgainOverwritesItsSolution) {
+  g().run.replayname = "TWICE";
+  recordrepeated(2, 40);
+  record({1, 1, 100});
+  replay::savereplay(g());
+  const Bytes first = readBytes(userfile("TWICE"));
+  EXPECT_EQ(first.size(), 9u + 5u * 3u);
+
+  g().replay = {};
+  recordrepeated(4, 3);
+  record({100});
+  replay::savereplay(g());
+  EXPECT_EQ(readBytes(userfile("TWICE")),
+            solution(2, {{0, 0}, {4, 2}, {g().demo[0][2], g().demo[1][2]}}));
+  EXPECT_TRUE(testing_support::filesStartingWith(dir / "PlayerLevels", "TWICE").size() == 1);
+}
+
+// ---- Files that are refused ----
+
+TEST_F(ReplayTest, AFileThatDoesNotHoldItsEntriesIsRefusedAndTheLevelPlayedLive) {
+  const Bytes good = solution(2, {{0, 0}, {2, 9}, {2, 9}});
+  Bytes shortbyone = good;
+  shortbyone.pop_back();
+  std::vector<Entry> many(5002, Entry{3, 4});
+  struct Case {
+    const char* what;
+    Bytes bytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}},
+      {"three bytes", {2, 0, 0}},
+      {"N = 0", solution(0, {{0, 0}})},
+      {"N negative", solution(-1, {{0, 0}, {1, 1}})},
+      {"N = 5001", solution(5001, many)},
+      {"N huge", solution(0x7fffffff, {{0, 0}, {1, 1}})},
+      {"one byte short", shortbyone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g().demo[0][0] = 77;
+    g().demo[1][0] = 78;
+    g().replay.totalactioncount = 9;
+    writeBytes(userfile("BAD"), c.bytes);
+    loaduser("BAD");
+    EXPECT_EQ(g().run.demomode, 0);
+    EXPECT_EQ(g().demo[0][0], 77);
+    EXPECT_EQ(g().demo[1][0], 78);
+    EXPECT_EQ(g().replay.totalactioncount, 9);
+  }
+  // The longest file the table holds is taken, and bytes after the entries do not matter.
+  Bytes longest = solution(5000, std::vector<Entry>(5001, Entry{2, 0}));
+  longest.push_back(9);
+  writeBytes(userfile("BAD"), longest);
+  loaduser("BAD");
+  EXPECT_EQ(g().run.demomode, 1);
+  EXPECT_EQ(g().replay.totalactioncount, 5000);
+}
+
+TEST_F(ReplayTest, NoSolutionFilePlaysTheLevelLive) {
+  loaduser("NOSUCH");
+  EXPECT_EQ(g().run.demomode, 0);
+}
+
+// ---- Where a solution is found ----
+
+class ReplayPakTest : public ReplayTest {
+ protected:
+  // LEVELS.BIN in the game's folder, holding `entries`, opened as the next-level step opens it.
+  void makepak(const std::vector<std::pair<std::string, Bytes>>& entries) {
+    const fs::path src = dir / "src";
+    fs::create_directory(src);
+    std::string cmd = std::string("'") + SANDKEEP_PACK_TOOL + "' --word-key " +
+                      std::to_string(static_cast<std::uint32_t>(buildconfig::kPakWordKey)) +
+                      " --position-key " +
+                      std::to_string(static_cast<std::uint32_t>(buildconfig::kPakPositionKey)) +
+                      " --out '" + (dir / "LEVELS.BIN").string() + "'";
+    for (const auto& [name, bytes] : entries) {
+      writeBytes(src / name, bytes);
+      cmd += " '" + (src / name).string() + "'";
+    }
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_TRUE(data::pakinit(g().rt.files(), g().pak, "LEVELS.BIN", buildconfig::kPakWordKey,
+                              "TMP", buildconfig::kPakPositionKey));
+  }
+  bool copiesgone() { return testing_support::filesStartingWith(dir.path(), "TMP").empty(); }
+};
+
+TEST_F(ReplayPakTest, ShippedLevelsAndTutorialsReadThePakUserLevelsTheirFolder) {
+  makepak({{"LEVEL 4.SOL", solution(1, {{2, 4}, {0, 0}})},
+           {"TUT2.SOL", solution(1, {{3, 6}, {0, 0}})},
+           {"MINE.SOL", solution(1, {{8, 0}, {0, 0}})}});
+  // The player's folder holds other solutions of the same names; only the user level reads it.
+  writeBytes(userfile("LEVEL 4"), solution(1, {{9, 9}, {9, 9}}));
+  writeBytes(userfile("TUT2"), solution(1, {{9, 9}, {9, 9}}));
+  writeBytes(userfile("MINE"), solution(1, {{1, 19}, {0, 0}}));
+  struct Case {
+    int user, tutorial;
+    const char* name;
+    int code, ticks;
+  };
+  for (const Case& c :
+       {Case{0, 0, "LEVEL 4", 2, 5}, Case{1, 1, "TUT2", 3, 7}, Case{1, 0, "MINE", 1, 20}}) {
+    SCOPED_TRACE(c.name);
+    g().run.user = c.user;
+    g().run.tutorial = c.tutorial;
+    g().run.replayname = c.name;
+    g().run.demomode = 1;
+    replay::loadreplay(g());
+    EXPECT_EQ(g().run.demomode, 1);
+    EXPECT_EQ(g().demo[0][0], c.code);
+    EXPECT_EQ(g().demo[1][0], c.ticks);
+    EXPECT_EQ(g().demo[0][1], c.code);  // the copy of entry 0
+    EXPECT_TRUE(copiesgone());
+  }
+}
+
+TEST_F(ReplayPakTest, AShippedLevelWithoutASolutionInThePakIsPlayedLive) {
+  makepak({{"LEVEL 1", Bytes(10, 0)}});
+  g().run.user = 0;
+  g().run.tutorial = 0;
+  g().run.replayname = "LEVEL 1";
+  g().run.demomode = 1;
+  replay::loadreplay(g());
+  EXPECT_EQ(g().run.demomode, 0);
+  EXPECT_TRUE(copiesgone());
+}
+
+// ---- Stepping a replay ----
+
+TEST_F(ReplayTest, EachDrawnTickCountsIntoTheEntryAndMovesOnWhenItsRunIsOver) {
+  writeBytes(userfile("STEP"), solution(2, {{2, 2}, {5, 0}, {0, 0}}));
+  loaduser("STEP");
+  ASSERT_EQ(g().run.demomode, 1);
+  std::vector<int> codes;
+  for (int t = 0; t < 6; ++t) {
+    codes.push_back(replay::replaycode(g()));
+    replay::replaystep(g());
+  }
+  // Three ticks of 2, one of 5, then the copy of entry 1 and the table as it stands.
+  EXPECT_EQ(codes, (std::vector<int>{2, 2, 2, 5, 5, 0}));
+}
+
+TEST_F(ReplayTest, TheReplayLineFlashesOnACycleOfEightyTicks) {
+  g().look.pausecounter = 79;
+  replay::replaystep(g());
+  EXPECT_EQ(g().look.pausecounter, 0);
+}
+
+TEST_F(ReplayTest, ACodeOutsideTheTableReadsAsNoAction) {
+  g().demo[0][0] = 4;
+  for (int k : {-1, replay::kTableSize, replay::kTableSize + 100}) {
+    g().replay.actioncount = k;
+    EXPECT_EQ(replay::replaycode(g()), 0) << k;
+  }
+  g().replay.actioncount = 0;
+  EXPECT_EQ(replay::replaycode(g()), 4);
+  // At the table's last entry a replay stays there rather than walking off its end.
+  g().replay.actioncount = replay::kTableSize - 1;
+  g().demo[1][replay::kTableSize - 1] = 1;
+  replay::replaystep(g());
+  EXPECT_EQ(g().replay.actioncount, replay::kTableSize - 1);
+}
+
+TEST_F(ReplayTest, OnlyALongSidewaysJumpGetsItsLandingTickCounted) {
+  struct Case {
+    int demomode, code, run, extra;
+  };
+  for (const Case& c : {Case{1, 6, 37, 1}, Case{1, 7, 37, 1}, Case{1, 5, 37, 0}, Case{1, 7, 36, 0},
+                        Case{0, 7, 37, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.demomode << " " << c.code << " " << c.run);
+    g().run.demomode = c.demomode;
+    g().replay.actioncount = 3;
+    g().replay.actionno = 10;
+    g().demo[0][3] = c.code;
+    g().demo[1][3] = c.run;
+    replay::jumpendstep(g());
+    EXPECT_EQ(g().replay.actionno, 10 + c.extra);
+  }
+}
+
+}  // namespace

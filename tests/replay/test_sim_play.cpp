@@ -1,0 +1,238 @@
+// The headless driver's play and verify commands: their arguments, what they print and write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim/sim.h"
+#include "build_config.h"
+#include "data/pak.h"
+#include "platform/files.h"
+#include "support/testgame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing_support::TempDir;
+
+class SimPlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testing_support::copyGameFolder(dir.path()); }
+
+  int sim(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    args.insert(args.begin() + 1, {"--dir", dir.str()});
+    return sim::simMain(args, out, err);
+  }
+  std::vector<json> lines() {
+    std::vector<json> v;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) v.push_back(json::parse(l));
+    return v;
+  }
+  std::string writefile(const std::string& name, const std::string& text) {
+    const fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+
+  TempDir dir;
+  std::ostringstream out, err;
+};
+
+TEST_F(SimPlayTest, BadArgumentsAreRefusedWithUsage) {
+  const std::string movie = writefile("bad.movie", "0 frobnicate right\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"play"},
+      {"play", "LEVEL 1", "--difficulty", "3"},
+      {"play", "LEVEL 1", "--demo", "--replay", "x.sol"},
+      {"play", "LEVEL 1", "--ticks", "0"},
+      {"play", "LEVEL 1", "--ticks", "many"},
+      {"play", "LEVEL 1", "--ticks"},
+      {"play", "LEVEL 1", "--bogus"},
+      {"play", "LEVEL 1", "--dump-at", "3"},
+      {"play", "LEVEL 1", "--dump-at", "0", "--dump-dir", "d"},
+      {"play", "LEVEL 1", "--keys", "nosuch.movie"},
+      {"play", "LEVEL 1", "--keys", movie},
+      {"play", "LEVEL 1", "LEVEL 2"},
+      {"verify", "--bogus"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    EXPECT_EQ(sim(c), 2);
+    EXPECT_FALSE(err.str().empty());
+    EXPECT_TRUE(out.str().empty());
+  }
+}
+
+TEST_F(SimPlayTest, AStageThatDoesNotExistIsAnError) {
+  for (const std::vector<std::string>& c : {std::vector<std::string>{"play", "LEVEL 71"},
+                                            {"play", "Tut12"},
+                                            {"play", "mine"},
+                                            {"play", "LEVEL 69"},
+                                            {"play", "nosuch", "--user"}}) {
+    SCOPED_TRACE(c[1]);
+    EXPECT_EQ(sim(c), 1);
+    EXPECT_NE(err.str().find("sandkeep-sim:"), std::string::npos);
+  }
+}
+
+TEST_F(SimPlayTest, ATracePrintsEveryTickWithTheWholeStateAndTheResultLast) {
+  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "3", "--trace", "--cells"}), 0) << err.str();
+  const std::vector<json> ticks = lines();
+  ASSERT_EQ(ticks.size(), 3u);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    const json& t = ticks[i];
+    EXPECT_EQ(t["tick"], i + 1);
+    EXPECT_EQ(t["state"], 26);
+    EXPECT_EQ(t["levelno"], 1);
+    EXPECT_EQ(t["demomode"], 0);
+    for (const char* k : {"roomx", "roomy", "actioncount", "jcounter", "rectjump"})
+      EXPECT_TRUE(t[k].is_number_integer()) << k;
+    EXPECT_EQ(t["player"].size(), 20u);
+    EXPECT_EQ(t["player"]["lives"], 2);
+    EXPECT_EQ(t["player"]["xspeed"], 3);
+    EXPECT_EQ(t["exitdoor"].size(), 8u);
+    for (const char* k : {"items", "enemies", "traps", "weapons", "sounds"})
+      EXPECT_TRUE(t[k].is_array()) << k;
+    ASSERT_EQ(t["cells"].size(), 24u);
+    EXPECT_EQ(t["cells"][0].size(), 32u);
+    EXPECT_EQ(t.contains("result"), i + 1 == ticks.size());
+  }
+  EXPECT_EQ(ticks.back()["result"], "running");
+  // The level's music starts on the first tick, under its own name.
+  EXPECT_EQ(ticks[0]["sounds"], json::array({"Music\\Song1.ogg"}));
+  EXPECT_EQ(ticks[1]["sounds"], json::array());
+  if (!ticks[0]["items"].empty()) {
+    EXPECT_EQ(ticks[0]["items"][0].size(), 6u);
+  }
+  if (!ticks[0]["enemies"].empty()) {
+    EXPECT_EQ(ticks[0]["enemies"][0].size(), 28u);
+  }
+  if (!ticks[0]["traps"].empty()) {
+    EXPECT_EQ(ticks[0]["traps"][0].size(), 16u);
+  }
+}
+
+TEST_F(SimPlayTest, WithoutATraceOneObjectComesAtTheEnd) {
+  ASSERT_EQ(sim({"play", "Tut1", "--ticks", "4"}), 0) << err.str();
+  const std::vector<json> v = lines();
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0]["tick"], 4);
+  EXPECT_EQ(v[0]["levelno"], 0);
+  EXPECT_FALSE(v[0].contains("cells"));
+  // A tutorial always replays; without a solution in the pak it is played live.
+  EXPECT_EQ(v[0]["demomode"], 0);
+}
+
+TEST_F(SimPlayTest, AGivenSolutionReplaysAndABadOneIsPlayedLive) {
+  std::string good("\x01\0\0\0\x02\x09\0\0\0\x02\x09\0\0\0", 14);
+  const std::string goodfile = writefile("good.sol", good);
+  const std::string badfile = writefile("bad.sol", good.substr(0, 13));
+  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "2", "--replay", goodfile}), 0) << err.str();
+  EXPECT_EQ(lines()[0]["demomode"], 1);
+  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "2", "--replay", badfile}), 0) << err.str();
+  EXPECT_EQ(lines()[0]["demomode"], 0);
+  EXPECT_NE(err.str().find("played live"), std::string::npos);
+  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "2", "--demo"}), 0) << err.str();
+  EXPECT_EQ(lines()[0]["demomode"], 0);  // the shipped level has no solution in the pak
+}
+
+TEST_F(SimPlayTest, UserLevelsAndTheirSolutionsComeFromPlayerLevels) {
+  // A shipped stage, taken out of the pak, serves as the user's level "mine".
+  {
+    platform::FileSystem files(dir.str());
+    data::Pak pak;
+    ASSERT_TRUE(data::pakinit(files, pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
+                              buildconfig::kPakPositionKey));
+    const std::string copy = data::pak(files, pak, "LEVEL 1");
+    ASSERT_NE(copy, "LEVEL 1");
+    fs::create_directories(dir / "PlayerLevels");
+    fs::rename(files.resolve(copy), dir / "PlayerLevels" / "mine");
+  }
+  ASSERT_EQ(sim({"play", "mine", "--user", "--ticks", "2", "--demo"}), 0) << err.str();
+  json v = lines()[0];
+  EXPECT_EQ(v["levelno"], 0);
+  EXPECT_EQ(v["state"], 26);
+  EXPECT_EQ(v["demomode"], 0);  // no solution yet
+  writefile("PlayerLevels/MINE.SOL", std::string("\x01\0\0\0\x02\x09\0\0\0\x02\x09\0\0\0", 14));
+  ASSERT_EQ(sim({"play", "mine", "--user", "--ticks", "2", "--demo"}), 0) << err.str();
+  EXPECT_EQ(lines()[0]["demomode"], 1);
+}
+
+TEST_F(SimPlayTest, RecordWritesWhatWasRecordedAsASolution) {
+  const std::string sol = (dir / "out.sol").string();
+  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "20", "--record", sol}), 0) << err.str();
+  const int n = lines()[0]["actioncount"];
+  const auto bytes = testing_support::readBytes(sol);
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes.size(), 9u + 5u * static_cast<unsigned>(n));
+  EXPECT_EQ(bytes[0], n);
+}
+
+TEST_F(SimPlayTest, TheStateIsTheSameTickForTickWithAndWithoutDrawing) {
+  const std::string movie = writefile("walk.movie",
+                                      "0 down right\n40 up right\n45 down left\n90 up left\n"
+                                      "95 hit space\n120 down up\n150 up up\n");
+  const std::vector<std::string> run = {"play",    "LEVEL 1", "--ticks", "200",
+                                        "--trace", "--keys",  movie};
+  ASSERT_EQ(sim(run), 0) << err.str();
+  const std::vector<json> plain = lines();
+  std::vector<std::string> drawn = run;
+  const std::string dumps = (dir / "dumps").string();
+  for (const char* a : {"--dump-at", "1,100,200", "--dump-dir", dumps.c_str()}) drawn.push_back(a);
+  ASSERT_EQ(sim(drawn), 0) << err.str();
+  std::vector<json> withdrawing = lines();
+  ASSERT_EQ(plain.size(), withdrawing.size());
+  EXPECT_EQ(withdrawing.back()["dumps"], json::array({1, 100, 200}));
+  withdrawing.back().erase("dumps");
+  for (std::size_t i = 0; i < plain.size(); ++i)
+    ASSERT_EQ(plain[i], withdrawing[i]) << "tick " << i + 1;
+  for (const char* f : {"tick-000001.png", "tick-000100.png", "tick-000200.png"})
+    EXPECT_TRUE(fs::exists(fs::path(dumps) / f)) << f;
+}
+
+TEST_F(SimPlayTest, ARecordedRunReplaysTheSamePathOneTickLate) {
+  // The recording starts with one tick of standing, so the replay is one tick behind the play.
+  const std::string movie =
+      writefile("walk.movie", "0 down right\n40 up right\n55 down right\n80 up right\n");
+  const std::string sol = (dir / "walk.sol").string();
+  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "100", "--trace", "--keys", movie, "--record", sol}),
+            0)
+      << err.str();
+  const std::vector<json> live = lines();
+  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "101", "--trace", "--replay", sol}), 0) << err.str();
+  const std::vector<json> replayed = lines();
+  ASSERT_EQ(replayed.size(), live.size() + 1);
+  // The ticks the finished runs cover: the run still going when play stopped is not stored, and
+  // the replay goes on with a copy of the last finished one.
+  const auto bytes = testing_support::readBytes(sol);
+  const int n = bytes[0];
+  ASSERT_EQ(bytes.size(), 9u + 5u * n);
+  std::size_t covered = 0;
+  for (int k = 1; k < n; ++k) covered += bytes[4 + 5 * k + 1] + 1u;
+  ASSERT_EQ(covered, 80u);  // right 40, standing 15, right 25
+  // The walking animation runs on the tick count, so only where he is and what he does compare.
+  for (std::size_t i = 0; i < covered; ++i) {
+    for (const char* k : {"x", "y", "state", "facing", "roomx", "roomy"})
+      ASSERT_EQ(live[i]["player"][k], replayed[i + 1]["player"][k]) << "tick " << i + 1 << " " << k;
+  }
+  EXPECT_EQ(live[covered]["player"]["x"], live[covered - 1]["player"]["x"]);
+  EXPECT_GT(replayed[covered + 1]["player"]["x"], replayed[covered]["player"]["x"]);
+}
+
+TEST_F(SimPlayTest, VerifyListsEveryStageAndASummary) {
+  ASSERT_EQ(sim({"verify"}), 0) << out.str() << err.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("LEVEL 1: "), std::string::npos);
+  EXPECT_NE(text.find("Tut1: "), std::string::npos);
+  EXPECT_NE(text.find(" completed, 0 failed, "), std::string::npos);
+}
+
+}  // namespace
