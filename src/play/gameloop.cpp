@@ -409,7 +409,7 @@ void leaving(shell::Game& g) {
   if (d.exitstep > 13) {
     d.exittimer = 0;
     d.exitstep = 0;
-    if (!g.run.demomode && g.run.user == 1) replay::savereplay(g);
+    // Completing the level also writes a user level's solution, when it was played live.
     shell::levelcompleted(g);
   }
 }
