@@ -233,7 +233,7 @@ def main():
         p = os.path.join(args.game, "Music", f)
         same = os.path.isfile(p) and open(p, "rb").read() == loose.get(f)
         t.check(f"Music/{f} in the game folder is the generated file", same)
-    for f in ("DejaVuSans-Bold.ttf", "DejaVuSans.ttf"):
+    for f in ("DejaVuSansCondensed-Bold.ttf", "DejaVuSansCondensed.ttf"):
         t.check(f"{f} is in the game folder", os.path.isfile(os.path.join(args.game, f)))
 
     for name, cw, ch, frames in STRIPS:
