@@ -21,6 +21,17 @@ void flashingmsg(shell::Game& g, const std::string& text, int period, int x, int
   if (g.look.pausecounter < period - 25) displaytext(g, text, x, y, centre, font);
 }
 
+void helpbox(shell::Game& g, const std::string& text, int y) {
+  platform::Runtime& rt = g.rt;
+  const int w = rt.StringWidth(text);
+  rt.Color(100, 100, 0);
+  rt.Rect(375 - w / 2, y, w + 10, 19, 1);
+  rt.Color(0, 0, 0);
+  rt.Text(382 - w / 2, y + 2, text);
+  rt.Color(255, 255, 255);
+  rt.Text(380 - w / 2, y, text);
+}
+
 void showpanel(shell::Game& g) {
   g.rt.DrawBlock(g.assets.editor, 641, 0);
   g.rt.DrawBlock(g.assets.editor2, 0, 490);

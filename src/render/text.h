@@ -15,6 +15,9 @@ void displaytext(shell::Game& g, const std::string& text, int x, int y, int cent
 // As displaytext, shown for period - 25 ticks out of every `period`.
 void flashingmsg(shell::Game& g, const std::string& text, int period, int x, int y, int centre,
                  int font);
+// A help line in the small system font, centred on x 380 at `y`: white over a black shadow on a
+// dark-yellow plate (tutorial texts, option help lines).
+void helpbox(shell::Game& g, const std::string& text, int y);
 // The editor's palette panels.
 void showpanel(shell::Game& g);
 // A border of unbreakable (item below 2) or breakable tiles around the room being edited, two

@@ -139,14 +139,7 @@ void choosetutorial(Game& g) {
     if (c.index >= 0 && c.index < kTutorials) {
       if (x > 10 && x < 750 && y > 40 && y < 190) highlight(g, c, y);
       // The text shows even where no button is highlighted, above the grid for instance.
-      const std::string& text = g.tables.tut[c.index + 1];
-      const int w = rt.StringWidth(text);
-      rt.Color(100, 100, 0);
-      rt.Rect(375 - w / 2, 350, w + 10, 19, 1);
-      rt.Color(0, 0, 0);
-      rt.Text(382 - w / 2, 352, text);
-      rt.Color(255, 255, 255);
-      rt.Text(380 - w / 2, 350, text);
+      render::helpbox(g, g.tables.tut[c.index + 1], 350);
     }
 
     if (choicehit(g) && c.index >= 0 && c.index < kTutorials) {

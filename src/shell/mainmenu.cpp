@@ -133,17 +133,6 @@ void stepvolume(Game& g, Volume& v, int step) {
   g.rt.ChannelVolume(*v.channel, *v.value);
 }
 
-void helpline(Game& g, const std::string& text) {
-  platform::Runtime& rt = g.rt;
-  const int w = rt.StringWidth(text);
-  rt.Color(100, 100, 0);
-  rt.Rect(375 - w / 2, 150, w + 10, 19, 1);
-  rt.Color(0, 0, 0);
-  rt.Text(382 - w / 2, 152, text);
-  rt.Color(255, 255, 255);
-  rt.Text(380 - w / 2, 150, text);
-}
-
 }  // namespace
 
 void filloptiontexts(Game& g) {
@@ -208,7 +197,7 @@ void optionsscreen(Game& g) {
     }
 
     render::displaytext(g, g.tables.option[selection], 250, rowy(selection), 0, 0);
-    helpline(g, g.tables.option[selection + 8]);
+    render::helpbox(g, g.tables.option[selection + 8], 150);
     animatearrow(g, 230, 210 + kRowHeight * selection);
     drawpointer(g);
     render::flashingmsg(g, "%  #$ TO MOVE  -  SPACE/ENTER TO SELECT  %", 1000, 0, 580, 1, 0);

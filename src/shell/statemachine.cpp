@@ -61,18 +61,6 @@ void mainmenustate(Game& g) {
   mainmenu(g);
 }
 
-// The box under a tutorial's title: its text on a dark-yellow plate with a drop shadow.
-void tutorialtext(Game& g, const std::string& text) {
-  platform::Runtime& rt = g.rt;
-  const int w = rt.StringWidth(text);
-  rt.Color(100, 100, 0);
-  rt.Rect(375 - w / 2, 350, w + 10, 19, 1);
-  rt.Color(0, 0, 0);
-  rt.Text(382 - w / 2, 352, text);
-  rt.Color(255, 255, 255);
-  rt.Text(380 - w / 2, 350, text);
-}
-
 // The level's title screen, with the screen left behind sliding up and away.
 void titlescreen(Game& g, platform::Image snapshot) {
   platform::Runtime& rt = g.rt;
@@ -97,7 +85,7 @@ void titlescreen(Game& g, platform::Image snapshot) {
         render::displaytext(g, "LEVEL " + platform::Upper(run.userstage), 0, 250, 1, 1);
       } else {
         render::displaytext(g, "TUTORIAL " + std::to_string(run.tutno), 0, 250, 1, 1);
-        tutorialtext(g, g.tables.tut[run.tutno]);
+        render::helpbox(g, g.tables.tut[run.tutno], 350);
         run.userstage = "Tut" + std::to_string(run.tutno);
       }
       render::flashingmsg(g, "SPACE/ENTER/LMB TO CONTINUE", 1000, 0, 580, 1, 0);
