@@ -1,5 +1,7 @@
 #include "app/sim/sim.h"
 
+#include "app/sim/args.h"
+
 #include <charconv>
 #include <fstream>
 #include <memory>
@@ -21,12 +23,6 @@ constexpr const char* kUsage =
     "                        [--dump-dir DIR] [--no-fullscreen-mode]\n"
     "  Runs the whole game headless from start-up for at most N frames (default 3600) and prints\n"
     "  one JSON object: {\"frames\", \"state\", \"levelno\", \"ended\", ...}.\n";
-
-bool parseCount(const std::string& s, std::int64_t& v) {
-  if (s.empty()) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && p == s.data() + s.size() && v >= 0;
-}
 
 const char* displayName(const platform::HeadlessBackend& b) {
   if (!b.displayOpened()) return "none";
@@ -61,27 +57,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 2;
       }
     } else if (a == "--movie" && value(v)) {
-      std::ifstream in(v, std::ios::binary);
-      if (!in) {
-        err << "sandkeep-sim: cannot read the movie " << v << "\n";
-        return 2;
-      }
-      std::stringstream text;
-      text << in.rdbuf();
       std::string why;
-      if (!platform::parseMovie(text.str(), options.movie, why)) {
-        err << "sandkeep-sim: " << v << ": " << why << "\n";
+      if (!readMovieFile(v, options.movie, why)) {
+        err << "sandkeep-sim: " << why << "\n";
         return 2;
       }
     } else if (a == "--dump-at" && value(v)) {
-      std::stringstream list(v);
-      for (std::string f; std::getline(list, f, ',');) {
-        std::int64_t n = 0;
-        if (!parseCount(f, n)) {
-          err << "sandkeep-sim: --dump-at takes frame numbers separated by commas\n";
-          return 2;
-        }
-        options.dumpAt.insert(n);
+      if (!parseNumberList(v, 0, options.dumpAt)) {
+        err << "sandkeep-sim: --dump-at takes frame numbers separated by commas\n";
+        return 2;
       }
     } else if (a == "--dump-dir" && value(v)) {
       options.dumpDir = v;
