@@ -1,5 +1,7 @@
 #include "app/sim/play.h"
 
+#include "app/sim/args.h"
+
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -58,12 +60,6 @@ struct StageRef {
   int tutno = 0;    // 1..11 for a tutorial
   std::string userstage;
 };
-
-bool parseCount(const std::string& s, std::int64_t& v) {
-  if (s.empty()) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && p == s.data() + s.size() && v >= 0;
-}
 
 // "LEVEL 5" or "Tut3", in any letter case; false for anything else.
 bool parseShipped(const std::string& stage, StageRef& ref) {
@@ -124,13 +120,9 @@ int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream
     } else if (a == "--replay" && value(v)) {
       o.replayFile = platform::hostAbsolute(v);
     } else if (a == "--keys" && value(v)) {
-      std::string text, why;
-      if (!readHostFile(v, text)) {
-        err << "sandkeep-sim: cannot read the movie " << v << "\n";
-        return 2;
-      }
-      if (!platform::parseMovie(text, o.keys, why)) {
-        err << "sandkeep-sim: " << v << ": " << why << "\n";
+      std::string why;
+      if (!readMovieFile(v, o.keys, why)) {
+        err << "sandkeep-sim: " << why << "\n";
         return 2;
       }
     } else if (a == "--ticks" && value(v)) {
@@ -145,14 +137,9 @@ int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream
     } else if (a == "--record" && value(v)) {
       o.recordFile = platform::hostAbsolute(v);
     } else if (a == "--dump-at" && value(v)) {
-      std::stringstream list(v);
-      for (std::string f; std::getline(list, f, ',');) {
-        std::int64_t n = 0;
-        if (!parseCount(f, n) || n < 1) {
-          err << "sandkeep-sim: --dump-at takes tick numbers (from 1) separated by commas\n";
-          return 2;
-        }
-        o.dumpAt.insert(n);
+      if (!parseNumberList(v, 1, o.dumpAt)) {
+        err << "sandkeep-sim: --dump-at takes tick numbers (from 1) separated by commas\n";
+        return 2;
       }
     } else if (a == "--dump-dir" && value(v)) {
       o.dumpDir = v;
