@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 bool buildbiglevel(const fs::path& folder, std::string& why) {
   const fs::path source = fs::path(SANDKEEP_SOURCE_DIR) / "tests/data-files/soak.txt";
   const fs::path compiled = folder / "soak.stage";
-  const std::string cmd = std::string("\"") + SANDKEEP_LEVELC + "\" compile \"" + source.string() +
-                          "\" \"" + compiled.string() + "\"";
-  if (std::system(cmd.c_str()) != 0) {
+  if (!testing_support::compileLevel(source, compiled)) {
     why = "cannot compile the soak level";
     return false;
   }

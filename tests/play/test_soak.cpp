@@ -121,10 +121,9 @@ TEST(Soak, EveryActorForTwentyThousandTicksStaysInTheGridAndRepeatsExactly) {
   for (const auto* d : {&first, &second}) {
     testing_support::copyGameFolder(d->path());
     fs::create_directories(d->path() / "PlayerLevels");
-    const std::string cmd = std::string("\"") + SANDKEEP_LEVELC + "\" compile \"" +
-                            SANDKEEP_SOURCE_DIR + "/tests/data-files/soak.txt\" \"" +
-                            (d->path() / "PlayerLevels" / "SOAK").string() + "\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_TRUE(
+        testing_support::compileLevel(fs::path(SANDKEEP_SOURCE_DIR) / "tests/data-files/soak.txt",
+                                      d->path() / "PlayerLevels" / "SOAK"));
   }
   const SoakResult a = soak(first.path());
   const SoakResult b = soak(second.path());

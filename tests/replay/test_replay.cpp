@@ -196,18 +196,7 @@ class ReplayPakTest : public ReplayTest {
  protected:
   // LEVELS.BIN in the game's folder, holding `entries`, opened as the next-level step opens it.
   void makepak(const std::vector<std::pair<std::string, Bytes>>& entries) {
-    const fs::path src = dir / "src";
-    fs::create_directory(src);
-    std::string cmd = std::string("'") + SANDKEEP_PACK_TOOL + "' --word-key " +
-                      std::to_string(static_cast<std::uint32_t>(buildconfig::kPakWordKey)) +
-                      " --position-key " +
-                      std::to_string(static_cast<std::uint32_t>(buildconfig::kPakPositionKey)) +
-                      " --out '" + (dir / "LEVELS.BIN").string() + "'";
-    for (const auto& [name, bytes] : entries) {
-      writeBytes(src / name, bytes);
-      cmd += " '" + (src / name).string() + "'";
-    }
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    ASSERT_TRUE(testing_support::packArchive(dir / "LEVELS.BIN", entries, dir / "src"));
     ASSERT_TRUE(data::pakinit(g().rt.files(), g().pak, "LEVELS.BIN", buildconfig::kPakWordKey,
                               "TMP", buildconfig::kPakPositionKey));
   }

@@ -1,7 +1,10 @@
 #include "support/testgame.h"
 
+#include "build_config.h"
+
 #include <stdlib.h>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
@@ -49,6 +52,34 @@ HeadlessGame::HeadlessGame(const std::string& folder, platform::HeadlessOptions 
   backend = b.get();
   runtime = std::make_unique<platform::Runtime>(std::move(b), folder);
   game = std::make_unique<shell::Game>(*runtime);
+}
+
+namespace {
+std::string quoted(const std::string& s) {
+  return "'" + s + "'";
+}
+}  // namespace
+
+bool packArchive(const fs::path& archive,
+                 const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries,
+                 const fs::path& scratch) {
+  fs::create_directories(scratch);
+  std::string cmd = quoted(SANDKEEP_PACK_TOOL) + " --word-key " +
+                    std::to_string(static_cast<std::uint32_t>(buildconfig::kPakWordKey)) +
+                    " --position-key " +
+                    std::to_string(static_cast<std::uint32_t>(buildconfig::kPakPositionKey)) +
+                    " --out " + quoted(archive.string());
+  for (const auto& [name, bytes] : entries) {
+    writeBytes(scratch / name, bytes);
+    cmd += " " + quoted((scratch / name).string());
+  }
+  return std::system(cmd.c_str()) == 0;
+}
+
+bool compileLevel(const fs::path& source, const fs::path& out) {
+  const std::string cmd =
+      quoted(SANDKEEP_LEVELC) + " compile " + quoted(source.string()) + " " + quoted(out.string());
+  return std::system(cmd.c_str()) == 0;
 }
 
 std::vector<std::string> filesStartingWith(const fs::path& folder, const std::string& prefix) {

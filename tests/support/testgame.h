@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
@@ -41,6 +42,15 @@ struct HeadlessGame {
   std::unique_ptr<platform::Runtime> runtime;
   std::unique_ptr<shell::Game> game;
 };
+
+// Packs `entries` (entry name -> bytes) into `archive` with the project's packer and the build's
+// keys; the entries' files are written into `scratch` first. False when the packer fails.
+bool packArchive(const std::filesystem::path& archive,
+                 const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries,
+                 const std::filesystem::path& scratch);
+
+// Compiles a level source with the level compiler into the stage file `out`.
+bool compileLevel(const std::filesystem::path& source, const std::filesystem::path& out);
 
 // Files in `folder` whose names start with `prefix`, ignoring letter case.
 std::vector<std::string> filesStartingWith(const std::filesystem::path& folder,
