@@ -1,11 +1,213 @@
 #include "play/weapons.h"
 
+#include <cstdlib>
+
+#include "play/gameloop.h"
+#include "play/player.h"
 #include "shell/game.h"
 
 namespace play {
+namespace {
+
+constexpr int kTile = 24;
+// A weapon converts between world and room pixels with two pitches: its room-change trigger,
+// the catch and its drawing work one pixel short of a room each way; the room change itself and
+// the tile it lands on use the full room.
+constexpr int kShortPitchX = 767;
+constexpr int kShortPitchY = 575;
+constexpr int kRoomWidth = 768;
+constexpr int kRoomHeight = 576;
+constexpr int kLastRoom = data::kRoomsAcross - 1;  // the same count of rooms across and down
+
+constexpr int kFlySpeed = 9;    // pixels per tick in flight
+constexpr int kFallSpeed = 12;  // pixels per tick falling
+constexpr int kSpinTicks = 6;   // ticks a spin frame shows
+constexpr int kSpinFrames = 3;
+constexpr int kStuckTicks = 40;  // a weapon drops once it has been stuck longer than this
+constexpr int kCatchAge = 8;     // a throw cannot return to the hand before this many ticks
+constexpr int kHitReach = 11;    // tops further apart than this miss, however the pictures touch
+
+// Enemy kinds and states the hits look at.
+constexpr int kRollingMummy = 2;
+constexpr int kInCoffin = 0;
+constexpr int kDead = 16;
+constexpr int kRolling = 20;
+constexpr int kResting = 21;
+
+bool solid(int code) {
+  return code == data::kUnbreakable || code == data::kBreakable;
+}
+
+// The cells around the weapon's picture, read once per tick after any room change.
+struct Probes {
+  int topleft, topright, bottomleft, bottomright, underleft, underright;
+};
+
+Probes sample(const data::World& w, const data::weapons& wp) {
+  auto at = [&](int px, int py) { return w.stage(px / kTile, py / kTile); };
+  return {at(wp.x + 3, wp.y),       at(wp.x + 47, wp.y),     at(wp.x + 3, wp.y + 47),
+          at(wp.x + 47, wp.y + 47), at(wp.x + 3, wp.y + 48), at(wp.x + 42, wp.y + 48)};
+}
+
+bool leftitsroom(const data::weapons& wp) {
+  const int rx = wp.x - wp.roomx * kShortPitchX;
+  const int ry = wp.y - wp.roomy * kShortPitchY;
+  return rx < 4 || rx > 765 || ry > 575;
+}
+
+// Empty hands, a weapon that is not stuck and old enough, and the pictures touching.
+void catchweapon(shell::Game& g, data::weapons& wp) {
+  data::players& p = g.player;
+  const data::World& w = g.world;
+  if (p.tool != 0 || wp.age <= kCatchAge || wp.state == kWeaponStuck || p.state != kStanding)
+    return;
+  if (!g.rt.ImagesCollide(g.assets.playersprite, p.x + w.roomx * kShortPitchX,
+                          p.y + w.roomy * kShortPitchY, p.frame, g.assets.itemsprite, wp.x, wp.y,
+                          wp.frame))
+    return;
+  p.tool = wp.kind + 1;
+  wp.state = kWeaponFinished;
+  p.frame = p.tool * 12 + p.facing * 4;
+}
+
+// A flying weapon sticks at the tile boundary short of the wall. Flying left, any corner
+// stops it; flying right only the leading bottom corner or the trailing top one does.
+void fly(shell::Game& g, data::weapons& wp, const Probes& pr) {
+  if (wp.direction == 0) {
+    if (solid(pr.bottomleft) || solid(pr.topleft) || solid(pr.bottomright) || solid(pr.topright)) {
+      wp.state = kWeaponStuck;
+      wp.x = wp.x / kTile * kTile + kTile;
+    } else {
+      wp.x -= kFlySpeed;
+    }
+  } else {
+    if (solid(pr.bottomright) || solid(pr.topleft)) {
+      wp.state = kWeaponStuck;
+      wp.x = wp.x / kTile * kTile;
+    } else {
+      wp.x += kFlySpeed;
+    }
+  }
+  if (wp.soundplayed == 0) {
+    wp.soundplayed = 1;
+    playsound(g, wp.kind == 0 ? g.assets.sndknife : g.assets.sndboome);
+  }
+}
+
+// Falls through empty, ladder and hidden cells; a solid cell or the right columns of a ladder
+// under both probes turn it back into an item on the tile it is in.
+void fall(shell::Game& g, data::weapons& wp, const Probes& pr) {
+  const bool ladderright =
+      pr.underleft == data::kLadderRight && pr.underright == data::kLadderRight;
+  if (!solid(pr.underleft) && !solid(pr.underright) && !ladderright) {
+    wp.y += kFallSpeed;
+    return;
+  }
+  data::items& it = g.world.itemlist.create();
+  it.kind = wp.kind;
+  it.roomx = wp.roomx;
+  it.roomy = wp.roomy;
+  it.frame = wp.kind * 8;
+  it.x = (wp.x - wp.roomx * kRoomWidth) / kTile;
+  it.y = (wp.y - wp.roomy * kRoomHeight) / kTile;
+  wp.state = kWeaponFinished;
+  wp.soundplayed = 0;
+}
+
+// Every mummy of the level whose picture the weapon touches, in whatever room: a rolling one
+// stops and rests as a platform, any other collapses; the weapon sticks in it.
+void hits(shell::Game& g, data::weapons& wp) {
+  g.world.enemylist.each([&](data::enemies& e) {
+    if (e.state == kDead || e.state == kInCoffin) return;
+    if (e.kind == kRollingMummy ? e.state != kRolling : std::abs(e.y - wp.y) >= kHitReach) return;
+    if (!g.rt.ImagesCollide(g.assets.enemiesprite, e.x, e.y, e.frame, g.assets.itemsprite, wp.x,
+                            wp.y, wp.frame))
+      return;
+    if (e.kind == kRollingMummy) {
+      e.x = e.x / kTile * kTile;
+      e.state = kResting;
+      e.turns += 1;
+    } else {
+      e.state = kDead;
+      e.animframe = 0;
+      e.turns = 0;
+    }
+    wp.state = kWeaponStuck;
+  });
+}
+
+void updateweapon(shell::Game& g, data::weapons& wp) {
+  wp.spintick += 1;
+  if (leftitsroom(wp)) findweaponroom(g, wp);
+  const Probes pr = sample(g.world, wp);
+  if (wp.spintick == kSpinTicks) {
+    wp.spintick = 0;
+    wp.animframe = (wp.animframe + 1) % kSpinFrames;
+  }
+  wp.age += 1;
+  catchweapon(g, wp);
+  // One step a tick: a weapon that sticks now starts counting its 41 ticks in the next one.
+  if (wp.state == kWeaponFlying) {
+    fly(g, wp, pr);
+  } else if (wp.state == kWeaponStuck) {
+    wp.stucktime += 1;
+    if (wp.stucktime > kStuckTicks) {
+      wp.stucktime = 0;
+      wp.state = kWeaponFalling;
+    }
+  } else if (wp.state == kWeaponFalling) {
+    fall(g, wp, pr);
+  }
+  // A weapon caught or landed this tick is already in the hand or on the floor as an item; it
+  // hits nothing more, or it would stick and come back a second time.
+  if (wp.state != kWeaponFinished) hits(g, wp);
+  if (wp.state == kWeaponFinished) g.world.weaponlist.erase(wp);
+}
+
+// The row's room next to `from` in the direction `step` when there is one, else the first room
+// found searching the row from the far end given by `start`.
+int nextroomx(const data::World& w, int from, int step, int start, int roomy) {
+  const int next = from + step;
+  if (next >= 0 && next <= kLastRoom && w.room(next, roomy)) return next;
+  for (int c = start; c >= 0 && c <= kLastRoom; c += step)
+    if (w.room(c, roomy)) return c;
+  return from;
+}
+
+}  // namespace
 
 void updateweapons(shell::Game& g) {
-  g.world.weaponlist.each([](data::weapons&) {});
+  g.world.weaponlist.each([&](data::weapons& wp) { updateweapon(g, wp); });
+}
+
+void findweaponroom(shell::Game& g, data::weapons& wp) {
+  const data::World& w = g.world;
+  const int rx = wp.x - wp.roomx * kRoomWidth;
+  const int ry = wp.y - wp.roomy * kRoomHeight;
+  if (rx < 4) {
+    // Out by the left: the room to the left, or the rightmost one of the row.
+    wp.roomx = nextroomx(w, wp.roomx, -1, kLastRoom, wp.roomy);
+    wp.x = 766 + wp.roomx * kShortPitchX;
+  } else if (rx > 766) {
+    wp.roomx = nextroomx(w, wp.roomx, 1, 0, wp.roomy);
+    wp.x = 4 + wp.roomx * kShortPitchX;
+  }
+  if (ry > 575) {
+    // Out by the bottom: the room below, or the topmost one of the column.
+    int next = wp.roomy;
+    if (wp.roomy < kLastRoom && w.room(wp.roomx, wp.roomy + 1)) {
+      next = wp.roomy + 1;
+    } else {
+      for (int r = 0; r <= kLastRoom; ++r) {
+        if (w.room(wp.roomx, r)) {
+          next = r;
+          break;
+        }
+      }
+    }
+    wp.roomy = next;
+    wp.y = 4 + wp.roomy * kShortPitchY;
+  }
 }
 
 }  // namespace play

@@ -1,5 +1,8 @@
-// Thrown knives and boomerangs.
+// Thrown knives and boomerangs: they fly straight on, stick in the first wall or mummy they meet,
+// drop to the floor and become items again; the player can catch one with empty hands.
 #pragma once
+
+#include "data/records.h"
 
 namespace shell {
 struct Game;
@@ -7,6 +10,18 @@ struct Game;
 
 namespace play {
 
+// Weapon states.
+inline constexpr int kWeaponFinished = 0;  // caught or landed; the record goes this tick
+inline constexpr int kWeaponFlying = 1;
+inline constexpr int kWeaponFalling = 14;
+inline constexpr int kWeaponStuck = 21;
+
+// Every weapon's tick: spin, catch, flight, sticking, falling and landing, and its hits on
+// mummies. Runs before the enemies, so a mummy hit now is seen by its own update this tick.
 void updateweapons(shell::Game& g);
+
+// Carries a weapon that has flown out of its room by a side, or fallen out of its bottom, into
+// the neighbouring room, or round to the far end of the row or the top of the column.
+void findweaponroom(shell::Game& g, data::weapons& weapon);
 
 }  // namespace play
