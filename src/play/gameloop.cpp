@@ -3,6 +3,7 @@
 #include "platform/keys.h"
 #include "play/actors.h"
 #include "play/player.h"
+#include "play/rolling.h"
 #include "render/overlays.h"
 #include "render/stage.h"
 #include "render/text.h"
@@ -22,7 +23,6 @@ constexpr int kF1 = key::kF1, kF2 = kF1 + 1, kF3 = kF1 + 2, kF4 = kF1 + 3, kF5 =
 
 constexpr int kTile = 24;
 constexpr int kGold = 6;
-constexpr int kRollingMummy = 2;
 constexpr int kExitAction = 100;
 constexpr int kFlashTicks = 149;  // the panel flashes until the count passes this
 constexpr int kBonusLife = 5000;
@@ -387,17 +387,9 @@ void leaving(shell::Game& g) {
   g.play.dooropened = 0;
   d.exittimer += 1;
   if (d.exitstep < 2) {
-    w.enemylist.each([&](data::enemies& e) {
-      // A resting rolling mummy holds the cells it lies on; they go back first.
-      if (e.kind == kRollingMummy) {
-        const int c = e.x / kTile, r = e.y / kTile;
-        w.setstage(c, r, e.savedtl);
-        w.setstage(c + 1, r, e.savedtr);
-        w.setstage(c, r + 1, e.savedbl);
-        w.setstage(c + 1, r + 1, e.savedbr);
-      }
-      w.enemylist.erase(e);
-    });
+    // A resting rolling mummy holds the cells it lies on; they go back first.
+    giverestingcellsback(g);
+    w.enemylist.each([&](data::enemies& e) { w.enemylist.erase(e); });
   }
   // The door shows frames 17 to 30, one every 25 ticks.
   if (d.exittimer > 24) {

@@ -1,0 +1,22 @@
+// Rolling mummies (rolling stones that become a platform when they rest) and jumping mummies
+// (hop left and right, climb ladders).
+#pragma once
+
+#include "data/records.h"
+
+namespace shell {
+struct Game;
+}
+
+namespace play {
+
+// One tick of a rolling mummy.
+void updaterockroll(shell::Game& g, data::enemies& e);
+
+// One tick of a jumping mummy.
+void updatepony(shell::Game& g, data::enemies& e);
+
+// Gives back the stage cells that resting rolling mummies cover, before the enemies are deleted.
+void giverestingcellsback(shell::Game& g);
+
+}  // namespace play
