@@ -2,13 +2,25 @@
 // room to room.
 #pragma once
 
+#include "data/records.h"
+
 namespace shell {
 struct Game;
 }
 
 namespace play {
 
-// The mummies; one that catches the player starts his death.
+// Every enemy in list order: into the next room when it has walked off its own, one tick of its
+// kind's behaviour, then whether it has caught the player (which starts his death and takes a
+// life).
 void updateenemies(shell::Game& g);
+
+// Moves an enemy that has left its room into the neighbouring room, or round to the far end of
+// the row or column of rooms when there is none.
+void findenemyroom(shell::Game& g, data::enemies& e);
+
+// One tick of a stupid or smart mummy: in the coffin, pausing, walking, climbing, falling, or
+// lying dead until it rises again from its coffin.
+void updatemummy(shell::Game& g, data::enemies& e);
 
 }  // namespace play
