@@ -10,6 +10,7 @@
 #include "data/pak.h"
 #include "data/records.h"
 #include "data/world.h"
+#include "editor/editorstate.h"
 #include "platform/runtime.h"
 #include "play/playstate.h"
 #include "render/look.h"
@@ -119,6 +120,7 @@ struct Game {
   ReplayState replay;
   FileList files;
   data::World world;
+  editor::EditorState editor;
   std::array<int, 71> played{};             // played(n) non-zero once shipped level n is completed
   std::vector<std::array<int, 5001>> demo;  // replay actions, dimensioned at start-up
 

@@ -3,6 +3,7 @@
 #include "build_config.h"
 #include "data/pak.h"
 #include "data/stage.h"
+#include "editor/editor.h"
 #include "play/explosions.h"
 #include "play/gameloop.h"
 #include "render/text.h"
@@ -258,8 +259,7 @@ void runstates(Game& g) {
         gameover(g);
         break;
       case kStateEditor:
-        // The level editor comes with its own issue; until then its menu entry comes back here.
-        g.game.state = kStateMainMenu;
+        editor::editorloop(g);
         break;
       default:
         // A state with nothing to run still lets a frame pass, so the loop never spins.

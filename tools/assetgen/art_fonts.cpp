@@ -117,7 +117,8 @@ Frames buildSmallFont() {
     const Coverage c = console.glyph(static_cast<std::uint32_t>(code));
     for (int y = 0; y < 8 && y < c.h; ++y) {
       for (int x = 0; x < 8 && x < c.w; ++x) {
-        if (c.at(x, y)) g.set(x, y, rgb(0, 0, 0));
+        // White: the selector writes on its black fields and on its grey face alike.
+        if (c.at(x, y)) g.set(x, y, rgb(255, 255, 255));
       }
     }
     frames.push_back(g);

@@ -1,0 +1,21 @@
+// The editor's load and save commands: a level file chosen with the file selector, read into or
+// written from the world model, in the user-level folder the player last chose.
+#pragma once
+
+namespace shell {
+struct Game;
+}
+
+namespace editor {
+
+// Asks for a level file and loads it; a cancelled choice changes nothing. `ddelay` is the
+// editor's draw delay, set so the click that closed the selector draws no tile.
+int load(shell::Game& g, int& ddelay);
+// Asks for a name and saves the level there, asking first before an existing file is
+// overwritten; a refused overwrite opens the selector again on that name. Sets `ddelay` as load.
+int save(shell::Game& g, int& ddelay);
+
+// Frames after a load or save during which held buttons draw no tile.
+inline constexpr int kFileDrawDelay = 10;
+
+}  // namespace editor
