@@ -38,6 +38,8 @@ class PlayTest : public ::testing::Test {
     g.rt.SetBuffer(g.rt.ImageBuffer(g.assets.bufferimg));
     g.rt.Viewport(16, 0, 768, 600);
     g.rt.Origin(16, 0);
+    // Most cases read the simulation only; those that look at the picture turn drawing back on.
+    g.rt.canvas().setDrawingEnabled(false);
   }
 
   shell::Game& game() { return *hg->game; }

@@ -96,13 +96,19 @@ TEST_F(Loop, GoldScoresAndTheLastPieceOpensTheDoorAndFlashesThePanel) {
   EXPECT_EQ(g.play.dooropened, 1);
   EXPECT_EQ(g.play.flashcounter, 1);
 
-  // On even counts the panel strip is one colour.
-  tick();
+  // On even counts the panel strip is one colour; on odd ones the score bar shows.
+  g.rt.canvas().setDrawingEnabled(true);
   const platform::Surface& buf = g.rt.canvas().image(g.assets.bufferimg)->frames.at(0);
-  bool uniform = true;
-  for (int x = 16; x < 784; ++x) uniform = uniform && buf.at(x, 590) == buf.at(16, 590);
-  EXPECT_TRUE(uniform);
-  ticks(147);
+  auto uniform = [&]() {
+    bool same = true;
+    for (int x = 16; x < 784; ++x) same = same && buf.at(x, 590) == buf.at(16, 590);
+    return same;
+  };
+  tick();
+  EXPECT_TRUE(uniform());
+  tick();
+  EXPECT_FALSE(uniform());
+  ticks(146);
   EXPECT_EQ(g.play.dooropened, 1);
   tick();
   EXPECT_EQ(g.play.dooropened, 0);
