@@ -6,7 +6,8 @@ pkgs=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libvorbis-dev libogg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev fonts-dejavu-core console-setup-linux
+  nlohmann-json3-dev fonts-dejavu-core fonts-dejavu-extra console-setup-linux
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

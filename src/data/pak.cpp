@@ -182,15 +182,25 @@ bool pakinit(platform::FileSystem& fs, Pak& p, const std::string& name, std::int
 std::string pak(platform::FileSystem& fs, Pak& p, const std::string& name) {
   const int i = findEntry(p, name);
   if (i == 0 || !usable(fs, p, i)) return name;
-  const std::string copy = p.pakapnd + name;
-  if (!extract(fs, p, i, copy)) return name;
+  std::string copy = p.pakapnd + name;
+  if (!extract(fs, p, i, copy)) {
+    // A game folder that cannot be written (read-only media, a full disk) still plays: the copy
+    // goes to the file layer's private scratch folder instead.
+    const std::string scratch = fs.scratchFolder();
+    if (scratch.empty()) return name;
+    copy = scratch + copy;
+    if (!extract(fs, p, i, copy)) return name;
+    p.scratch = scratch;
+  }
   if (isModel(name)) texcheck(fs, p, copy);
   return copy;
 }
 
 void pakclean(platform::FileSystem& fs, Pak& p) {
   for (int i = 1; i <= p.packcount; ++i) {
-    if (staysInFolder(p.pakfiles[i])) fs.deleteFile(p.pakapnd + p.pakfiles[i]);
+    if (!staysInFolder(p.pakfiles[i])) continue;
+    fs.deleteFile(p.pakapnd + p.pakfiles[i]);
+    if (!p.scratch.empty()) fs.deleteFile(p.scratch + p.pakapnd + p.pakfiles[i]);
   }
 }
 

@@ -24,6 +24,7 @@ struct Pak {
   std::int32_t key = 0;  // word key of the scrambling; 0 for a plain archive
   int exeoffset = 0;     // where the archive begins inside its file (0 unless appended)
   std::string pakapnd;   // prefix of the extracted copies' names ("TMP")
+  std::string scratch;   // folder of copies that could not go in the current folder, "" if none
 };
 
 // Opens an archive and reads its directory, replacing the one open before. A missing archive
@@ -33,11 +34,13 @@ bool pakinit(platform::FileSystem& fs, Pak& p, const std::string& name, std::int
              const std::string& prefix, std::int32_t positionKey);
 
 // The name to load for `name`: prefix + `name` (in the caller's letters) after extracting the
-// entry, or `name` itself when the archive has no usable entry of that name.
+// entry, or `name` itself when the archive has no usable entry of that name. When the current
+// folder cannot take the copy, it is made in the file layer's scratch folder and that path is
+// returned.
 std::string pak(platform::FileSystem& fs, Pak& p, const std::string& name);
 
-// Deletes the extracted copy of every directory entry. The loading-bar step that follows each
-// clean-up belongs to the caller.
+// Deletes the extracted copy of every directory entry, in the scratch folder too. The loading-bar
+// step that follows each clean-up belongs to the caller.
 void pakclean(platform::FileSystem& fs, Pak& p);
 
 // Extracts an entry under its own name, without the prefix (textures a model refers to), and

@@ -1,11 +1,14 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -214,7 +217,11 @@ FileSystem::FileSystem(const std::string& currentHost) {
   if (current_.back() != '\\') current_ += '\\';
 }
 
-FileSystem::~FileSystem() = default;
+FileSystem::~FileSystem() {
+  if (scratchHost_.empty()) return;
+  std::error_code ec;
+  fs::remove_all(scratchHost_, ec);
+}
 
 void FileSystem::mapDrive(char letter, const std::string& hostRoot) {
   if (!isDriveLetter(letter)) return;
@@ -361,26 +368,79 @@ bool FileSystem::writeAllSafely(const std::string& gamePath,
                                 const std::vector<std::uint8_t>& bytes) {
   const std::string host = resolve(gamePath);
   if (host.empty() || typeOf(host) == fs::file_type::directory) return false;
-  // Not a "TMP" name: those belong to the copies extracted from the paks, which get deleted.
-  const std::string temporary = host + ".new";
-  std::FILE* fp = std::fopen(temporary.c_str(), "wb");
-  if (fp == nullptr) return false;
+  // A fresh name beside the target, so the write never touches another file (a level the player
+  // named "abc.new", say). Not a "TMP" name: those belong to the copies extracted from the paks.
+  std::string temporary = host + ".sk-XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return false;
+  // mkstemp keeps the file private; the finished file gets the old file's permissions, or those
+  // a new file would have.
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(host.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0;
+
   const auto want = static_cast<std::int64_t>(bytes.size());
   const auto allowed = static_cast<std::size_t>(grant(writeBudget_, want));
-  bool ok = static_cast<std::int64_t>(allowed) == want;
-  if (allowed > 0) ok = std::fwrite(bytes.data(), 1, allowed, fp) == allowed && ok;
-  ok = std::fflush(fp) == 0 && ok;
+  ok = static_cast<std::int64_t>(allowed) == want && ok;
+  for (std::size_t done = 0; ok && done < allowed;) {
+    const ssize_t n = ::write(fd, bytes.data() + done, allowed - done);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<std::size_t>(n);
+  }
   // The bytes must be on the disk before the new name replaces the old file, or a power cut
   // right after the rename could leave an empty file where the good one was.
-  ok = ok && ::fsync(::fileno(fp)) == 0;
-  ok = std::fclose(fp) == 0 && ok;
+  ok = ok && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
   std::error_code ec;
   if (ok) {
     fs::rename(temporary, host, ec);
     ok = !ec;
   }
-  if (!ok) fs::remove(temporary, ec);
-  return ok;
+  if (!ok) {
+    fs::remove(temporary, ec);
+    return false;
+  }
+  // And the rename itself is made lasting by syncing the folder that holds both names.
+  const std::string folder = fs::path(host).parent_path().string();
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+std::string FileSystem::scratchFolder() {
+  if (scratchHost_.empty()) {
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = (base != nullptr && *base == '/') ? base : "/tmp";
+    if (folder.back() != '/') folder += '/';
+    folder += "sandkeep-XXXXXX";
+    if (::mkdtemp(folder.data()) == nullptr) return "";
+    scratchHost_ = folder;
+  }
+  std::string game = toGamePath(scratchHost_);
+  if (game.empty()) {
+    // No drive reaches the scratch folder (a game folder mapped as its own drive): it gets the
+    // last free letter.
+    for (char letter = 'Z'; letter >= 'D' && game.empty(); --letter) {
+      if (drives_.count(letter) != 0) continue;
+      mapDrive(letter, scratchHost_);
+      game = toGamePath(scratchHost_);
+    }
+    if (game.empty()) return "";
+  }
+  if (game.back() != '\\') game += '\\';
+  return game;
 }
 
 File FileSystem::readFile(const std::string& gamePath) {

@@ -65,6 +65,12 @@ class FileSystem {
   int readBytes(File f, std::uint8_t* dst, int count);         // bytes read
   int writeBytes(File f, const std::uint8_t* src, int count);  // bytes written
 
+  // A private folder outside the game's own (made on first use, only its owner may enter it,
+  // removed with everything in it when the file layer goes), for files the game cannot write
+  // beside itself: a read-only or full game folder still plays. Its game path, ending in "\";
+  // "" when no such folder can be made or reached.
+  std::string scratchFolder();
+
   // Tests only: every write fails once this many more bytes have been written.
   void failWritesAfter(std::optional<std::int64_t> bytes) { writeBudget_ = bytes; }
 
@@ -79,6 +85,7 @@ class FileSystem {
   std::vector<std::unique_ptr<OpenFile>> files_;
   std::vector<std::unique_ptr<Listing>> dirs_;
   std::optional<std::int64_t> writeBudget_;
+  std::string scratchHost_;  // host path of scratchFolder(), "" until it is made
 };
 
 // Memory banks.

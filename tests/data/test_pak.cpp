@@ -581,8 +581,30 @@ TEST_F(PakTest, CopyThatCannotBeWrittenLeavesTheName) {
     fs_.failWritesAfter(std::nullopt);
     EXPECT_EQ(tree(), before);
   }
-  stdfs::create_directories(game() / "TMPb.txt");  // a folder where the copy should go
-  EXPECT_EQ(fetch("b.txt"), "b.txt");
+}
+
+// A game folder that cannot take the copy (read-only media, a full disk, here a folder where the
+// copy should go) still loads: the copy goes to the private scratch folder, and is cleaned up.
+TEST_F(PakTest, CopyThatCannotGoInTheFolderGoesToScratch) {
+  pack({{"a.txt", pattern(10, 1)}, {"b.txt", pattern(7, 2)}});
+  ASSERT_TRUE(open("DATA.BIN"));
+  stdfs::create_directories(game() / "TMPb.txt");
+  const std::string copy = fetch("b.txt");
+  const std::string scratch = fs_.scratchFolder();
+  ASSERT_FALSE(scratch.empty());
+  EXPECT_EQ(copy, scratch + "TMPb.txt");
+  std::vector<std::uint8_t> got;
+  ASSERT_TRUE(fs_.readAll(copy, got));
+  EXPECT_EQ(got, pattern(7, 2));
+  const stdfs::path host = fs_.resolve(copy);
+  EXPECT_NE(host.parent_path(), stdfs::path(game()));
+  EXPECT_EQ(stdfs::status(host.parent_path()).permissions() & stdfs::perms::others_all,
+            stdfs::perms::none);
+  EXPECT_EQ(fetch("a.txt"), "TMPa.txt");  // the folder itself still takes the others
+  data::pakclean(fs_, pak_);
+  EXPECT_FALSE(stdfs::exists(host));
+  EXPECT_FALSE(stdfs::exists(game() / "TMPa.txt"));
+  EXPECT_TRUE(stdfs::is_directory(game() / "TMPb.txt"));  // never a folder of the player's
 }
 
 // ---- Models and their textures ----

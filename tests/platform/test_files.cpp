@@ -646,6 +646,40 @@ TEST_F(FilesTest, ASafeWriteNeedsAFolderToWriteInto) {
                 {"Sub", "<dir>"}, {"Sub/other.bin", "o"}, {"Sub/x", "x"}, {"new.bin", ""}}));
 }
 
+// The file written beside the target never has a name of the player's: a level called "abc.new"
+// survives saving "abc"; the new file keeps the old one's permissions.
+TEST_F(FilesTest, ASafeWriteTouchesNoOtherFile) {
+  put("abc", "old");
+  put("abc.new", "the player's own");
+  fs::permissions(root_ / "abc",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_TRUE(files().writeAllSafely("abc", bytesOf("fresh")));
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"abc", "fresh"},
+                                                            {"abc.new", "the player's own"}}));
+  EXPECT_EQ(fs::status(root_ / "abc").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // A new file gets what the process would give any file it creates, not a private 0600.
+  EXPECT_TRUE(files().writeAllSafely("made", bytesOf("m")));
+  EXPECT_NE(fs::status(root_ / "made").permissions() & fs::perms::owner_read, fs::perms::none);
+  std::ofstream(root_ / "probe") << "p";
+  EXPECT_EQ(fs::status(root_ / "made").permissions(), fs::status(root_ / "probe").permissions());
+}
+
+TEST_F(FilesTest, TheScratchFolderIsPrivateAndGoesWithTheFileLayer) {
+  const std::string scratch = files().scratchFolder();
+  ASSERT_FALSE(scratch.empty());
+  EXPECT_EQ(scratch.back(), '\\');
+  EXPECT_EQ(files().scratchFolder(), scratch);  // one folder for the whole run
+  EXPECT_TRUE(files().writeAllSafely(scratch + "TMPX.PNG", bytesOf("copy")));
+  const fs::path host = files().resolve(scratch);
+  EXPECT_EQ(get((host / "TMPX.PNG").string()), "copy");
+  EXPECT_EQ(fs::status(host).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
+  EXPECT_TRUE(snapshot().empty());  // nothing in the game's own folder
+  files_.reset();
+  EXPECT_FALSE(fs::exists(host));
+}
+
 TEST_F(FilesTest, FailingWritesStopOpenFilesMidway) {
   files().failWritesAfter(3);
   const File h = files().writeFile("cut.bin");
