@@ -156,8 +156,8 @@ void loadstage(shell::Game& g, const std::string& name) {
   shell::pakclean(g);
 }
 
-void savestage(shell::Game& g, const std::string& name) {
-  if (name.empty()) return;
+bool savestage(shell::Game& g, const std::string& name) {
+  if (name.empty()) return false;
   World& w = g.world;
   platform::FileSystem& files = g.rt.files();
 
@@ -167,17 +167,18 @@ void savestage(shell::Game& g, const std::string& name) {
   std::string why;
   if (!encodestage(stagefromworld(w, g.player, g.exitdoor), bytes, why)) {
     w.msg = "Could not save " + name + ": " + why;
-    return;
+    return false;
   }
   const std::string path = g.shell.filepath + name;
   if (!files.writeAllSafely(path, bytes)) {
     w.msg = "Could not save " + name +
             (files.fileType(path) == 2 ? ": a folder of that name is in the way"
                                        : ": the folder cannot be written");
-    return;
+    return false;
   }
   w.sn = name;
   w.msg = "Stage Saved Successfully";
+  return true;
 }
 
 }  // namespace data

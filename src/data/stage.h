@@ -18,7 +18,8 @@ namespace data {
 void loadstage(shell::Game& g, const std::string& name);
 
 // Writes the world model to filepath + name, all at once or not at all. An empty name does
-// nothing. msg tells how it went; sn becomes the name once the file is written.
-void savestage(shell::Game& g, const std::string& name);
+// nothing. msg tells how it went; sn becomes the name once the file is written. True when it is;
+// a failed save leaves the old file as it was.
+bool savestage(shell::Game& g, const std::string& name);
 
 }  // namespace data

@@ -27,7 +27,6 @@ constexpr int kMaxRooms = 36;
 // The stage file keeps the item count in one byte: one more item would make a file that does
 // not load back.
 constexpr int kMaxItems = 255;
-constexpr int kMessageFrames = 500;
 constexpr int kDrawDelay = 10;
 const char* const kNoLevelHint = "Please save level or load a new one to play";
 const char* const kNoLevelBar = "PLEASE SAVE LEVEL OR LOAD A NEW ONE TO PLAY";
@@ -382,7 +381,7 @@ void keys(shell::Game& g) {
     load(g, e.ddelay);
     rt.FlushMouse();
   }
-  if (rt.KeyHit(key::kF1 + 5) && !w.sn.empty()) data::savestage(g, w.sn);
+  if (rt.KeyHit(key::kF1 + 5) && !w.sn.empty()) savelevel(g, w.sn);
   if (rt.KeyHit(key::kF1 + 6)) save(g, e.ddelay);
   if (rt.KeyHit(key::kF1 + 8)) render::drawborder(g, 0, e.item);
   if (rt.KeyHit(key::kF1 + 9)) render::drawborder(g, 1, e.item);
@@ -397,8 +396,8 @@ void keys(shell::Game& g) {
   if (rt.KeyHit(key::kF1 + 7)) {
     if (w.sn.empty()) {
       nolevelwarning(g);
-    } else {
-      data::savestage(g, w.sn);
+    } else if (savelevel(g, w.sn)) {
+      // A level that could not be saved is not played: the file holds an older version.
       playnamed(g);
     }
   }

@@ -3,6 +3,9 @@
 
 namespace editor {
 
+// Frames a message stays on the hint line.
+inline constexpr int kMessageFrames = 500;
+
 struct EditorState {
   int show = 0;        // 1 = palette, lower strip, rooms grid and status texts on screen
   int edithelp = 0;    // 1 = the help picture is drawn

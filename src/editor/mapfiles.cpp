@@ -35,6 +35,13 @@ bool askoverwrite(shell::Game& g) {
 
 }  // namespace
 
+bool savelevel(shell::Game& g, const std::string& name) {
+  if (data::savestage(g, name)) return true;
+  g.editor.show = 1;
+  g.editor.msgcount = kMessageFrames;
+  return false;
+}
+
 int load(shell::Game& g, int& ddelay) {
   // A choice has already moved filepath to the chosen file's folder, where loadstage reads.
   const std::string name = fileselect(g, "Load a map file", "", g.shell.filepath, "", "", 0);
@@ -51,8 +58,7 @@ int save(shell::Game& g, int& ddelay) {
   bool saved = true;
   while (!name.empty()) {
     if (!fileexists(g, g.shell.filepath + name) || askoverwrite(g)) {
-      data::savestage(g, name);
-      saved = g.world.msg == "Stage Saved Successfully";
+      saved = savelevel(g, name);
       break;
     }
     name = fileselect(g, "Save a map file", name, g.shell.filepath, "", "", 0);

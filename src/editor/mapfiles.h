@@ -2,6 +2,8 @@
 // written from the world model, in the user-level folder the player last chose.
 #pragma once
 
+#include <string>
+
 namespace shell {
 struct Game;
 }
@@ -14,6 +16,10 @@ int load(shell::Game& g, int& ddelay);
 // Asks for a name and saves the level there, asking first before an existing file is
 // overwritten; a refused overwrite opens the selector again on that name. Sets `ddelay` as load.
 int save(shell::Game& g, int& ddelay);
+
+// Saves the level as `name` in the user-level folder. A save that fails keeps the old file and
+// puts its message on the hint line, showing the item list if it was hidden so the line is seen.
+bool savelevel(shell::Game& g, const std::string& name);
 
 // Frames after a load or save during which held buttons draw no tile.
 inline constexpr int kFileDrawDelay = 10;

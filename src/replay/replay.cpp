@@ -89,10 +89,10 @@ void recordaction(shell::Game& g) {
   r.actionno = 0;
 }
 
-void savereplay(shell::Game& g) {
+bool savereplay(shell::Game& g) {
   const std::vector<std::uint8_t> bytes = solutionbytes(g);
-  if (bytes.empty()) return;
-  g.rt.files().writeAllSafely(g.shell.filepath + g.run.replayname + ".SOL", bytes);
+  if (bytes.empty()) return false;
+  return g.rt.files().writeAllSafely(g.shell.filepath + g.run.replayname + ".SOL", bytes);
 }
 
 void loadreplay(shell::Game& g) {

@@ -20,8 +20,9 @@ inline constexpr int kTableSize = 5001;
 void recordaction(shell::Game& g);
 
 // Writes the table as the solution of the level being played: g.shell.filepath +
-// g.run.replayname + ".SOL", created or overwritten in one piece.
-void savereplay(shell::Game& g);
+// g.run.replayname + ".SOL", created or overwritten in one piece. False when nothing was written
+// (an empty table, a folder that cannot be written); an older solution then stays as it was.
+bool savereplay(shell::Game& g);
 
 // The table as a solution file holds it: N = actioncount, then entries 0..N (the code as one byte,
 // the run length minus 1 as a 32-bit word). Empty when the count lies outside the table.

@@ -562,6 +562,37 @@ TEST_F(EditorTest, F8SavesAndStartsTestPlay) {
   EXPECT_EQ(world().numofgold, 1);
 }
 
+// A quick save (F6) or a save before play (F8) that cannot be written keeps the old file, puts
+// the reason on the hint line with the list shown so it can be read, and F8 then plays nothing:
+// the file on disk would be an older level than the one on screen.
+TEST_F(EditorTest, AQuickSaveThatFailsSaysSoAndF8ThenStaysInTheEditor) {
+  enterready();
+  ASSERT_TRUE(data::savestage(game(), "mine"));
+  const auto before = testing_support::readBytes(dir / "PlayerLevels" / "mine");
+  select(10);
+  click(kLeft, 200, 200);  // gold, edited since the save
+  for (const int command : {key::kF1 + 5, key::kF1 + 7}) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(game().editor.show, 0);
+    game().rt.files().failWritesAfter(7);
+    hit(command);
+    game().rt.files().failWritesAfter(std::nullopt);
+    EXPECT_TRUE(editor::editing(game()));
+    EXPECT_EQ(game().editor.test, 0);
+    EXPECT_EQ(testing_support::readBytes(dir / "PlayerLevels" / "mine"), before);
+    EXPECT_EQ(world().msg, "Could not save mine: the folder cannot be written");
+    EXPECT_EQ(world().numofgold, 1);  // the level on screen is kept
+    EXPECT_EQ(game().editor.show, 1);
+    EXPECT_GT(game().editor.msgcount, 400);
+    // The next frames keep the message on the hint line; hiding the list again ends it.
+    frames(3);
+    EXPECT_EQ(world().msg, "Could not save mine: the folder cannot be written");
+    hit(game().keys.spacebar);
+  }
+  hit(key::kF1 + 5);  // once the folder takes it again, the quick save goes through
+  EXPECT_NE(testing_support::readBytes(dir / "PlayerLevels" / "mine"), before);
+}
+
 TEST_F(EditorTest, PlayCellPlaysTheSavedVersion) {
   enterready();
   data::savestage(game(), "cell");
