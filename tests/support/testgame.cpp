@@ -29,8 +29,10 @@ void copyGameFolder(const fs::path& dest) {
   for (const auto& entry : fs::directory_iterator(src)) {
     const std::string name = entry.path().filename().string();
     // Settings, progress and user levels belong to whoever played in the build folder.
-    if (name == "prefs.ini" || name == "dkeys.cfg" || name == "Played.Bin" ||
-        name == "PlayerLevels")
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower == "prefs.ini" || lower == "dkeys.cfg" || lower == "played.bin" ||
+        lower == "playerlevels")
       continue;
     fs::copy(entry.path(), dest / name, fs::copy_options::recursive);
   }
