@@ -53,13 +53,8 @@ class EditorTest : public ::testing::Test {
   shell::Game& game() { return *hg->game; }
   // Input for the frames after the present one; frame numbers count from now.
   void script(const std::string& movie) {
-    std::vector<platform::MovieEvent> events;
     std::string why;
-    ASSERT_TRUE(platform::parseMovie(movie, events, why)) << why;
-    for (platform::MovieEvent e : events) {
-      e.frame += static_cast<int>(hg->backend->frames());
-      hg->backend->schedule(e);
-    }
+    ASSERT_TRUE(testing_support::scheduleMovie(*hg, movie, why)) << why;
   }
   data::World& world() { return hg->game->world; }
   platform::InputState& input() { return hg->game->rt.input(); }

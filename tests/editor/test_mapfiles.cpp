@@ -47,13 +47,8 @@ class MapFilesTest : public ::testing::Test {
 
   // Input for the frames after the present one; frame numbers count from now.
   void script(const std::string& movie) {
-    std::vector<platform::MovieEvent> events;
     std::string why;
-    ASSERT_TRUE(platform::parseMovie(movie, events, why)) << why;
-    for (platform::MovieEvent e : events) {
-      e.frame += static_cast<int>(hg->backend->frames());
-      hg->backend->schedule(e);
-    }
+    ASSERT_TRUE(testing_support::scheduleMovie(*hg, movie, why)) << why;
   }
   // Movie lines that click panel point (x', y') with the left button at frame `at`.
   static std::string click(int at, int px, int py) {

@@ -46,13 +46,8 @@ class RoomsTest : public ::testing::Test {
 
   // Input for the frames after the present one; frame numbers count from now.
   void script(const std::string& movie) {
-    std::vector<platform::MovieEvent> events;
     std::string why;
-    ASSERT_TRUE(platform::parseMovie(movie, events, why)) << why;
-    for (platform::MovieEvent e : events) {
-      e.frame += static_cast<int>(hg->backend->frames());
-      hg->backend->schedule(e);
-    }
+    ASSERT_TRUE(testing_support::scheduleMovie(*hg, movie, why)) << why;
   }
 
   void addroom(int rx, int ry) {

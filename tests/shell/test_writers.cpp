@@ -48,13 +48,8 @@ class WritersTest : public ::testing::Test {
 
   // Input for the frames after the present one.
   void script(const std::string& movie) {
-    std::vector<platform::MovieEvent> events;
     std::string why;
-    ASSERT_TRUE(platform::parseMovie(movie, events, why)) << why;
-    for (platform::MovieEvent e : events) {
-      e.frame += static_cast<int>(hg->backend->frames());
-      hg->backend->schedule(e);
-    }
+    ASSERT_TRUE(testing_support::scheduleMovie(*hg, movie, why)) << why;
   }
 
   // Every file under the game folder: its bytes when small (settings, levels, solutions), its size

@@ -1,6 +1,7 @@
 #include "support/testgame.h"
 
 #include "build_config.h"
+#include "platform/headless/movie.h"
 
 #include <stdlib.h>
 #include <cctype>
@@ -54,6 +55,16 @@ HeadlessGame::HeadlessGame(const std::string& folder, platform::HeadlessOptions 
   backend = b.get();
   runtime = std::make_unique<platform::Runtime>(std::move(b), folder);
   game = std::make_unique<shell::Game>(*runtime);
+}
+
+bool scheduleMovie(HeadlessGame& hg, const std::string& movie, std::string& why) {
+  std::vector<platform::MovieEvent> events;
+  if (!platform::parseMovie(movie, events, why)) return false;
+  for (platform::MovieEvent e : events) {
+    e.frame += static_cast<int>(hg.backend->frames());
+    hg.backend->schedule(e);
+  }
+  return true;
 }
 
 namespace {

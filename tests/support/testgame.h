@@ -43,6 +43,10 @@ struct HeadlessGame {
   std::unique_ptr<shell::Game> game;
 };
 
+// Schedules the events of `movie` on the game's headless input, frame numbers counted from the
+// frames already shown. False, with the reason, for a movie that does not parse.
+bool scheduleMovie(HeadlessGame& hg, const std::string& movie, std::string& why);
+
 // Packs `entries` (entry name -> bytes) into `archive` with the project's packer and the build's
 // keys; the entries' files are written into `scratch` first. False when the packer fails.
 bool packArchive(const std::filesystem::path& archive,
