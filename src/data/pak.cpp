@@ -139,7 +139,9 @@ bool readDirectory(platform::FileSystem& fs, Pak& p, std::int32_t positionKey) {
   unscramble(text, p.key);
 
   // Only whole records count, and never more than the directory holds or the count claims, so no
-  // lookup can reach a slot that was not filled.
+  // lookup can reach a slot that was not filled. A directory with fewer records than its count is
+  // an archive cut short (a broken copy or download): it is refused as a whole rather than opened
+  // with entries silently missing.
   const int wanted = std::clamp(count, 0, Pak::kMaxEntries);
   int slot = 1;
   int place = 0;  // field of the record being read: name, offset, size
@@ -161,7 +163,7 @@ bool readDirectory(platform::FileSystem& fs, Pak& p, std::int32_t positionKey) {
     field.clear();
   }
   p.packcount = slot - 1;
-  return true;
+  return p.packcount == wanted;
 }
 
 }  // namespace
@@ -196,12 +198,40 @@ std::string pak(platform::FileSystem& fs, Pak& p, const std::string& name) {
   return copy;
 }
 
+namespace {
+
+// Deletes from `folder` (a game path ending in a separator, "" for the current folder) every file
+// named prefix + an entry's name, in any letter case. One listing of the folder serves the whole
+// directory: looking each name up on its own would scan the folder once per entry, and start-up
+// cleans up dozens of times.
+void deleteCopies(platform::FileSystem& fs, const Pak& p, const std::string& folder) {
+  std::vector<std::string> copies;
+  copies.reserve(static_cast<std::size_t>(p.packcount));
+  for (int i = 1; i <= p.packcount; ++i)
+    if (staysInFolder(p.pakfiles[i])) copies.push_back(platform::Upper(p.pakapnd + p.pakfiles[i]));
+  if (copies.empty()) return;
+  std::sort(copies.begin(), copies.end());
+  const platform::Dir d = fs.readDir(folder.empty() ? fs.currentDir() : folder);
+  if (d == 0) return;
+  std::vector<std::string> doomed;
+  for (std::string name = fs.nextFile(d); !name.empty(); name = fs.nextFile(d))
+    if (std::binary_search(copies.begin(), copies.end(), platform::Upper(name)))
+      doomed.push_back(name);
+  fs.closeDir(d);
+  for (const std::string& name : doomed) fs.deleteFile(folder + name);
+}
+
+}  // namespace
+
 void pakclean(platform::FileSystem& fs, Pak& p) {
-  for (int i = 1; i <= p.packcount; ++i) {
-    if (!staysInFolder(p.pakfiles[i])) continue;
-    fs.deleteFile(p.pakapnd + p.pakfiles[i]);
-    if (!p.scratch.empty()) fs.deleteFile(p.scratch + p.pakapnd + p.pakfiles[i]);
+  // A prefix that reaches into another folder is cleaned entry by entry.
+  if (p.pakapnd.find_first_of("\\/:") != std::string::npos) {
+    for (int i = 1; i <= p.packcount; ++i)
+      if (staysInFolder(p.pakfiles[i])) fs.deleteFile(p.pakapnd + p.pakfiles[i]);
+  } else {
+    deleteCopies(fs, p, "");
   }
+  if (!p.scratch.empty()) deleteCopies(fs, p, p.scratch);
 }
 
 std::string texpak(platform::FileSystem& fs, Pak& p, const std::string& name) {

@@ -52,6 +52,31 @@ bool styleNameHas(TTF_Font* font, const char* word) {
   return name != nullptr && std::strstr(name, word) != nullptr;
 }
 
+std::uint32_t be32(const std::uint8_t* p) {
+  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+}
+
+// A TrueType or OpenType file is whole when every table its directory lists lies inside it. The
+// library opens a file cut short all the same, and its glyphs then come out blank or not at all.
+// Other kinds of font file are left to the library.
+bool fontWhole(const std::vector<std::uint8_t>& b) {
+  if (b.size() < 12) return false;
+  const std::uint32_t version = be32(b.data());
+  if (version != 0x00010000u && version != 0x4F54544Fu /* OTTO */ &&
+      version != 0x74727565u /* true */)
+    return true;
+  const std::size_t tables = (static_cast<std::size_t>(b[4]) << 8) | b[5];
+  if (tables == 0 || tables > (b.size() - 12) / 16) return false;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::uint8_t* record = &b[12 + 16 * i];
+    const std::uint32_t offset = be32(record + 8);
+    const std::uint32_t length = be32(record + 12);
+    if (offset > b.size() || length > b.size() - offset) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct FontStore::Impl {
@@ -80,7 +105,7 @@ FontStore::~FontStore() {
 Font FontStore::load(std::vector<std::uint8_t> bytes, int height, bool bold, bool italic,
                      bool underline) {
   if (!impl_->ttfReady || bytes.empty() || height <= 0 ||
-      bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
+      bytes.size() > static_cast<std::size_t>(INT32_MAX) || !fontWhole(bytes)) {
     return 0;
   }
   auto loaded = std::make_unique<LoadedFont>();

@@ -61,10 +61,65 @@ int SDLCALL sinkClose(SDL_RWops* rw) {
   return 0;
 }
 
+std::uint32_t be32(const std::uint8_t* p) {
+  return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+         (static_cast<std::uint32_t>(p[2]) << 8) | p[3];
+}
+
+// A PNG is whole when its chunks follow one another, each inside the file, up to the end chunk.
+bool pngWhole(const std::vector<std::uint8_t>& b) {
+  std::size_t i = 8;
+  while (b.size() - i >= 12) {
+    const std::uint32_t length = be32(&b[i]);
+    if (length > b.size() - i - 12) return false;
+    if (std::memcmp(&b[i + 4], "IEND", 4) == 0) return true;
+    i += 12 + length;
+  }
+  return false;
+}
+
+// A JPEG is whole when its segments follow one another up to the end-of-image marker. The
+// decoder would fill a picture cut short with grey and call it a success.
+bool jpegWhole(const std::vector<std::uint8_t>& b) {
+  const std::size_t n = b.size();
+  auto restart = [](std::uint8_t m) { return m >= 0xD0 && m <= 0xD7; };
+  std::size_t i = 2;
+  while (i + 1 < n) {
+    if (b[i] != 0xFF) return false;
+    const std::uint8_t marker = b[i + 1];
+    if (marker == 0xFF) {  // fill before a marker
+      ++i;
+      continue;
+    }
+    i += 2;
+    if (marker == 0xD9) return true;
+    if (marker == 0x01 || restart(marker)) continue;  // markers without a length
+    if (i + 1 >= n) return false;
+    const std::size_t length = (static_cast<std::size_t>(b[i]) << 8) | b[i + 1];
+    if (length < 2 || length > n - i) return false;
+    i += length;
+    if (marker == 0xDA) {
+      // The coded scan runs up to the next marker; a 0xFF inside it is followed by 0 or a restart.
+      while (i + 1 < n && !(b[i] == 0xFF && b[i + 1] != 0 && !restart(b[i + 1]))) ++i;
+    }
+  }
+  return false;
+}
+
+// Pictures cut short are refused rather than shown half made. BMP files need no test here: their
+// reader fails on missing rows by itself.
+bool whole(const std::vector<std::uint8_t>& b) {
+  static constexpr std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  if (b.size() >= 8 && std::memcmp(b.data(), kPng, 8) == 0) return pngWhole(b);
+  if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return jpegWhole(b);
+  return true;
+}
+
 }  // namespace
 
 bool decodeImage(const std::vector<std::uint8_t>& bytes, Surface& out) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  if (!whole(bytes)) return false;
   ensureCodecs();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (rw == nullptr) return false;

@@ -1,16 +1,18 @@
 // The sound commands: files come through the file layer, the clock from the backend, and the
-// playing is the backend's Audio. Channel 0 is what a failed play returns, so every command
-// quietly ignores it.
+// playing is the backend's Audio. A damaged file is never handed on, so it plays not at all
+// rather than in part. Channel 0 is what a failed play returns, so every command quietly ignores
+// it.
 #include <cstdint>
 #include <vector>
 
+#include "platform/assetcheck.h"
 #include "platform/runtime.h"
 
 namespace platform {
 
 Sound Runtime::LoadSound(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (!readFileBytes(path, bytes)) return 0;
+  if (!readFileBytes(path, bytes) || !soundWhole(bytes)) return 0;
   const Sound s = backend_->audio().loadSound(bytes, path);
   // The name is kept whether or not the log is on, as sounds are loaded long before a driver
   // starts tracing; it costs one string per sound loaded.
@@ -34,7 +36,7 @@ Channel Runtime::PlaySound(Sound s) {
 
 Channel Runtime::PlayMusic(const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (!readFileBytes(path, bytes)) return 0;
+  if (!readFileBytes(path, bytes) || !soundWhole(bytes)) return 0;
   if (logSounds_) startedSounds_.push_back(path);
   return backend_->audio().playMusic(bytes, path, backend_->nowMicros());
 }

@@ -1,8 +1,12 @@
 #include "shell/startup.h"
 
+#include <memory>
+#include <span>
+
 #include "build_config.h"
 #include "data/pak.h"
 #include "editor/fileselector.h"
+#include "platform/assetcheck.h"
 #include "shell/game.h"
 #include "shell/prefs.h"
 #include "shell/progress.h"
@@ -14,7 +18,8 @@ namespace {
 constexpr const char* kTitle = "Sandkeep Ruzo";
 
 // One file loaded by start-up: where its handle goes, how it is cut into frames, whether it is
-// masked magenta, and how many clean-up runs (loading-bar steps) follow it.
+// masked magenta, how many clean-up runs (loading-bar steps) follow it, and whether it is read
+// loose from the folder instead of through the archive.
 struct Load {
   enum Kind { Picture, Strip, Noise };
   int Assets::*target;
@@ -23,6 +28,30 @@ struct Load {
   int cellw = 0, cellh = 0, frames = 0;
   bool magenta = false;
   int cleanups = 0;
+  bool loose = false;
+};
+
+// The file selector's font, pointer and arrows. The arrows are masked afterwards by the colour
+// of their own top-left pixel.
+constexpr Load kSelectorLoads[] = {
+    {&Assets::fsfont, "fsfont.bmp", Load::Strip, 8, 8, 95, true},
+    {&Assets::fspointer, "fspointer.png", Load::Picture},
+    {&Assets::fsarrows, "fsarrows.png", Load::Strip, 16, 16, 2},
+};
+
+// The backgrounds, the two bitmap fonts and the items, drawn by every menu.
+constexpr Load kMenuLoads[] = {
+    {&Assets::back, "Back.png", Load::Strip, 192, 96, 12, true},
+    {&Assets::optalpha, "optAlpha.png", Load::Strip, 16, 16, 59, true},
+    {&Assets::optalpha2, "optAlpha2.png", Load::Strip, 16, 16, 59, true},
+    {&Assets::itemsprite, "Items.png", Load::Strip, 48, 48, 64, true},
+};
+
+// The intro's two logos and its jingle.
+constexpr Load kIntroLoads[] = {
+    {&Assets::logo, "tessarlg.jpg", Load::Picture, 0, 0, 0, true},
+    {&Assets::kry, "Music\\KRYLogo.jpg", Load::Picture, 0, 0, 0, false, 0, true},
+    {&Assets::sndgold, "Ruzo.ogg", Load::Noise},
 };
 
 // The assets after the intro, in the order they are loaded.
@@ -139,42 +168,72 @@ constexpr int kCursorW[26] = {24, 24, 48, 48, 48, 48, 48, 48, 48, 48, 24, 96, 48
 constexpr int kCursorH[26] = {24, 24, 24, 48, 48, 48, 48, 48, 48, 48, 48, 24, 48,
                               48, 48, 48, 48, 48, 48, 48, 48, 48, 48, 96, 96, 96};
 
+const char* kindname(const Load& l) {
+  return l.kind == Load::Picture ? "picture" : l.kind == Load::Strip ? "picture strip" : "sound";
+}
+
+bool inarchive(const data::Pak& p, const std::string& file) {
+  const std::string wanted = platform::Upper(file);
+  for (int i = 1; i <= p.packcount; ++i)
+    if (p.pakfiles[i] == wanted) return true;
+  return false;
+}
+
 // Start-up stops at the first file that cannot be used; this says which one, and why.
 class Loader {
  public:
   explicit Loader(Game& g) : g_(g) {}
 
-  bool picture(platform::Image& out, const std::string& file, bool fromPak = true) {
-    out = g_.rt.LoadImage(fromPak ? data::pak(g_.rt.files(), g_.pak, file) : file);
-    return out != 0 || fail(file, "picture");
-  }
-  bool strip(platform::Image& out, const std::string& file, int w, int h, int frames) {
-    out = g_.rt.LoadAnimImage(data::pak(g_.rt.files(), g_.pak, file), w, h, 0, frames);
-    if (out != 0) return true;
-    return fail(file, "strip of " + std::to_string(frames) + " frames of " + std::to_string(w) +
-                          " x " + std::to_string(h));
-  }
-  bool sound(platform::Sound& out, const std::string& file) {
-    out = g_.rt.LoadSound(data::pak(g_.rt.files(), g_.pak, file));
-    return out != 0 || fail(file, "sound");
-  }
+  // Loads one file into its handle, masks it and runs the clean-ups that follow it.
   bool run(const Load& l) {
+    platform::Runtime& rt = g_.rt;
+    const std::string path = l.loose ? l.file : data::pak(rt.files(), g_.pak, l.file);
     int& target = g_.assets.*(l.target);
-    bool ok = l.kind == Load::Picture ? picture(target, l.file)
-              : l.kind == Load::Strip ? strip(target, l.file, l.cellw, l.cellh, l.frames)
-                                      : sound(target, l.file);
-    if (!ok) return false;
-    if (l.magenta) g_.rt.MaskImage(target, 255, 0, 255);
+    target = l.kind == Load::Picture ? rt.LoadImage(path)
+             : l.kind == Load::Strip ? rt.LoadAnimImage(path, l.cellw, l.cellh, 0, l.frames)
+                                     : rt.LoadSound(path);
+    if (target == 0) return fail(l, path);
+    if (l.magenta) rt.MaskImage(target, 255, 0, 255);
     for (int i = 0; i < l.cleanups; ++i) pakclean(g_);
+    return true;
+  }
+  bool run(std::span<const Load> loads) {
+    for (const Load& l : loads)
+      if (!run(l)) return false;
     return true;
   }
   const std::string& message() const { return message_; }
 
  private:
-  bool fail(const std::string& file, const std::string& what) {
-    message_ = std::string(kTitle) + " cannot start: \"" + file + "\" could not be loaded as a " +
-               what + " (it is neither in " + g_.pak.packname + " nor a readable file in " +
-               g_.rt.CurrentDir() + ").";
+  // Missing, damaged, or a picture too small for the frames cut from it: each says so, with the
+  // file's name and where it was looked for, so a broken installation can be put right.
+  bool fail(const Load& l, const std::string& path) {
+    platform::Runtime& rt = g_.rt;
+    const bool packed = !l.loose && inarchive(g_.pak, l.file);
+    const std::string where = packed ? g_.pak.packname : rt.CurrentDir();
+    std::string why;
+    if (rt.FileType(path) != 1) {
+      why = packed    ? "could not be taken out of " + where
+            : l.loose ? "is missing from " + where
+                      : "is missing (it is neither in " + g_.pak.packname + " nor a file in " +
+                            where + ")";
+    } else if (l.kind == Load::Noise) {
+      why = "in " + where + " is damaged and cannot be played";
+    } else {
+      // A strip that fails may still be a whole picture, only too small for its frames.
+      const platform::Image whole = l.kind == Load::Strip ? rt.LoadImage(path) : 0;
+      if (whole != 0) {
+        why = "in " + where + " is " + std::to_string(rt.ImageWidth(whole)) + " x " +
+              std::to_string(rt.ImageHeight(whole)) + " pixels, too small to hold " +
+              std::to_string(l.frames) + " frames of " + std::to_string(l.cellw) + " x " +
+              std::to_string(l.cellh);
+        rt.FreeImage(whole);
+      } else {
+        why = "in " + where + " is damaged and cannot be read";
+      }
+    }
+    message_ = std::string(kTitle) + " cannot start: the " + kindname(l) + " \"" + l.file + "\" " +
+               why + ".";
     return false;
   }
   Game& g_;
@@ -291,10 +350,7 @@ bool intro(Game& g, Loader& load) {
   rt.Cls();
   rt.Flip();
   rt.SetBuffer(rt.FrontBuffer());
-  if (!load.picture(a.logo, "tessarlg.jpg") || !load.picture(a.kry, "Music\\KRYLogo.jpg", false))
-    return false;
-  rt.MaskImage(a.logo, 255, 0, 255);
-  if (!load.sound(a.sndgold, "Ruzo.ogg")) return false;
+  if (!load.run(kIntroLoads)) return false;
   rt.PlaySound(a.sndgold);
   const platform::Timer timer = rt.CreateTimer(120);
   rt.DrawBlock(a.kry, 260, 35);
@@ -328,6 +384,40 @@ void filltables(Game& g) {
   pakclean(g);
 }
 
+std::string archivemessage(Game& g, const std::string& what, const std::string& name) {
+  platform::Runtime& rt = g.rt;
+  return std::string(kTitle) + " cannot start: its " + what + " " + name +
+         (rt.FileType(name) == 1 ? " in " + rt.CurrentDir() + " is damaged and cannot be read."
+                                 : " is missing from " + rt.CurrentDir() + ".");
+}
+
+// Opened on a directory of its own, so the data archive stays the open one.
+bool levelsreadable(Game& g) {
+  platform::Runtime& rt = g.rt;
+  if (rt.FileType("LEVELS.BIN") != 1) return false;  // the archive would fall back to Data.bin
+  const auto levels = std::make_unique<data::Pak>();
+  return data::pakinit(rt.files(), *levels, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
+                       buildconfig::kPakPositionKey) &&
+         levels->packcount > 0;
+}
+
+// Neither the music nor the key names are reason to stop the game: a song that is missing or
+// damaged leaves its screens silent, and without the key names the key dialogue shows no names.
+// Whoever started the game is told which file it is.
+void checkextras(Game& g) {
+  platform::Runtime& rt = g.rt;
+  if (!inarchive(g.pak, "keys.cfg") && rt.FileType("keys.cfg") != 1)
+    platform::notice(std::string(kTitle) + ": the key names \"keys.cfg\" are missing from " +
+                     g.pak.packname + "; the keys dialogue goes on without them.");
+  for (const std::string& song : musicfiles()) {
+    if (platform::musicPlayable(rt, song)) continue;
+    platform::notice(std::string(kTitle) + ": the music \"" + song + "\" " +
+                     (rt.FileType(song) == 1 ? "in " + rt.CurrentDir() + " is damaged"
+                                             : "is missing from " + rt.CurrentDir()) +
+                     "; the game goes on without it.");
+  }
+}
+
 bool failstart(Game& g, std::string& fatal, const std::string& message) {
   data::pakclean(g.rt.files(), g.pak);  // no extracted copy is left behind
   fatal = message;
@@ -336,6 +426,25 @@ bool failstart(Game& g, std::string& fatal, const std::string& message) {
 }
 
 }  // namespace
+
+std::vector<std::string> musicfiles() {
+  return {"Music\\Title.ogg", "Music\\Song1.ogg", "Music\\Song2.ogg", "Music\\Song3.ogg"};
+}
+
+std::vector<StartupFile> startupfiles() {
+  std::vector<StartupFile> out;
+  using Group = std::span<const Load>;
+  for (const Group group :
+       {Group(kSelectorLoads), Group(kMenuLoads), Group(kIntroLoads), Group(kLoads)}) {
+    for (const Load& l : group) {
+      const StartupFile::Kind kind = l.kind == Load::Picture ? StartupFile::Picture
+                                     : l.kind == Load::Strip ? StartupFile::Strip
+                                                             : StartupFile::Sound;
+      out.push_back({l.file, kind, l.loose, l.cellw, l.cellh, l.frames});
+    }
+  }
+  return out;
+}
 
 void pakclean(Game& g) {
   platform::Runtime& rt = g.rt;
@@ -357,11 +466,11 @@ bool startup(Game& g, std::string& fatal) {
 
   if (!data::pakinit(rt.files(), g.pak, "DATA.BIN", buildconfig::kPakWordKey, "TMP",
                      buildconfig::kPakPositionKey))
-    return failstart(g, fatal,
-                     std::string(kTitle) +
-                         " cannot start: its data archive DATA.BIN (or Data.bin) "
-                         "is missing or unreadable in " +
-                         rt.CurrentDir() + ".");
+    return failstart(g, fatal, archivemessage(g, "data archive", "DATA.BIN"));
+  // The levels are only read once play starts, and without them every level would be an empty
+  // room: their archive is checked now, while a clear message can still stop the game.
+  if (!levelsreadable(g))
+    return failstart(g, fatal, archivemessage(g, "level archive", "LEVELS.BIN"));
 
   setdefaults(g);
   g.player = {};
@@ -374,10 +483,16 @@ bool startup(Game& g, std::string& fatal) {
 
   a.bufferimg = rt.CreateImage(800, 600);
   a.fntsmall = rt.LoadFont("system", 14, true);
-  if (a.fntsmall == 0)
+  if (a.fntsmall == 0) {
+    std::string folder = rt.files().toGamePath(rt.startFolder());
+    if (!folder.empty() && folder.back() != '\\') folder += '\\';
+    const bool there = rt.FileType(folder + platform::kSystemFontBold) == 1;
     return failstart(g, fatal,
                      std::string(kTitle) + " cannot start: the font \"system\" (" +
-                         platform::kSystemFontBold + ") is missing in " + rt.startFolder() + ".");
+                         platform::kSystemFontBold + ") " +
+                         (there ? "in " + folder + " is damaged and cannot be read."
+                                : "is missing from " + folder + "."));
+  }
   rt.SetFont(a.fntsmall);
 
   g.shell.apppath = rt.CurrentDir();
@@ -385,11 +500,7 @@ bool startup(Game& g, std::string& fatal) {
   if (rt.FileType(g.shell.filepath) != 2) rt.CreateDir(g.shell.filepath);
 
   Loader load(g);
-  if (!load.strip(a.fsfont, "fsfont.bmp", 8, 8, 95) ||
-      !load.picture(a.fspointer, "fspointer.png") ||
-      !load.strip(a.fsarrows, "fsarrows.png", 16, 16, 2))
-    return failstart(g, fatal, load.message());
-  rt.MaskImage(a.fsfont, 255, 0, 255);
+  if (!load.run(kSelectorLoads)) return failstart(g, fatal, load.message());
   rt.SetBuffer(rt.ImageBuffer(a.fsarrows));
   rt.GetColor(0, 0);
   rt.MaskImage(a.fsarrows, rt.ColorRed(), rt.ColorGreen(), rt.ColorBlue());
@@ -397,21 +508,14 @@ bool startup(Game& g, std::string& fatal) {
   buildfselect(g);
 
   rt.SetBuffer(rt.ImageBuffer(a.bufferimg));
-  if (!load.strip(a.back, "Back.png", 192, 96, 12) ||
-      !load.strip(a.optalpha, "optAlpha.png", 16, 16, 59) ||
-      !load.strip(a.optalpha2, "optAlpha2.png", 16, 16, 59) ||
-      !load.strip(a.itemsprite, "Items.png", 48, 48, 64))
-    return failstart(g, fatal, load.message());
-  for (platform::Image img : {a.back, a.optalpha, a.optalpha2, a.itemsprite})
-    rt.MaskImage(img, 255, 0, 255);
+  if (!load.run(kMenuLoads)) return failstart(g, fatal, load.message());
 
   if (!intro(g, load)) return failstart(g, fatal, load.message());
   readprogress(g);
   filltables(g);
 
   a.tip = rt.CreateImage(768, 24);
-  for (const Load& l : kLoads)
-    if (!load.run(l)) return failstart(g, fatal, load.message());
+  if (!load.run(kLoads)) return failstart(g, fatal, load.message());
 
   rt.HandleImage(a.playersprite, 0, 24);
   for (platform::Image img :
@@ -425,6 +529,7 @@ bool startup(Game& g, std::string& fatal) {
   a.logo = 0;
   rt.ChangeDir(g.shell.apppath);
   readkeyfile(g);
+  checkextras(g);
 
   rt.SetBuffer(rt.ImageBuffer(a.bufferimg));
   g.game.state = kStateMainMenu;

@@ -512,18 +512,22 @@ TEST_F(PakTest, EntriesOutsideTheArchiveAreMissing) {
   }
 }
 
+// An archive cut short loses records off the end of its directory: one with fewer whole records
+// than its count is refused. One that claims more entries than the directory may hold is read
+// up to that many.
 TEST_F(PakTest, DirectoryKeepsOnlyWholeRecordsUpToTheCount) {
   struct Case {
     std::string what;
     std::int32_t count;
     int records;
     std::string partial;  // text after the last whole record
-    int packcount;
+    int packcount;        // -1: the archive is refused
   };
   const std::vector<Case> cases = {
       {"count beyond the directory's room", 5000, 1200, "", 1000},
-      {"count beyond the records", 5, 3, "", 3},
-      {"a record cut short", 5, 3, "n4.txt\r4\r", 3},
+      {"count beyond the records", 5, 3, "", -1},
+      {"a record cut short", 4, 3, "n4.txt\r4\r", -1},
+      {"count beyond the room and the records", 5000, 3, "", -1},
       {"count below the records", 2, 3, "", 2},
       {"no entries", 0, 3, "", 0},
       {"negative count", -1, 3, "", 0},
@@ -536,6 +540,12 @@ TEST_F(PakTest, DirectoryKeepsOnlyWholeRecordsUpToTheCount) {
     put(game() / "DATA.BIN",
         forge(scrambled(bytesOf("x"), kWord), records, c.count, kWord, kPos, "\r", c.partial));
 
+    if (c.packcount < 0) {
+      EXPECT_FALSE(open("DATA.BIN"));
+      EXPECT_EQ(pak_.packcount, 0);
+      EXPECT_EQ(fetch("n1.txt"), "n1.txt");
+      continue;
+    }
     ASSERT_TRUE(open("DATA.BIN"));
     EXPECT_EQ(pak_.packcount, c.packcount);
     if (c.packcount > 0) {
