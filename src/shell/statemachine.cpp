@@ -128,6 +128,27 @@ void congratulations(Game& g) {
   }
 }
 
+// A stage that cannot be read (a damaged or foreign file chosen as a user level) is not played:
+// the world would still hold the level before it, or nothing. The reason stays on screen until
+// Space or Esc, and the game goes back to the main menu.
+void unreadablestage(Game& g, const std::string& name) {
+  platform::Runtime& rt = g.rt;
+  const std::string why = platform::Upper(g.world.msg);
+  do {
+    rt.Cls();
+    render::displaytext(g, "LEVEL " + platform::Upper(name), 0, 250, 1, 1);
+    render::displaytext(g, why, 0, 300, 1, 1);
+    render::displaytext(g, "SPACE BAR/ESC TO RETURN TO MAIN MENU", 0, 580, 1, 1);
+    showframe(g);
+  } while (!anyhit(g, {key::kEsc, g.keys.spacebar}));
+  rt.FlushKeys();
+  g.game.state = kStateMainMenu;
+  g.game.levelno = 0;
+  g.run.user = 0;
+  g.run.demomode = 0;
+  g.run.tutorial = 0;
+}
+
 // State 27: the next stage is chosen, announced and loaded; or every level is done.
 void nextlevel(Game& g) {
   platform::Runtime& rt = g.rt;
@@ -160,12 +181,16 @@ void nextlevel(Game& g) {
     titlescreen(g, snapshot);
     rt.FreeImage(snapshot);
     rt.StopChannel(g.shell.sfx);
+    const std::string stage =
+        run.user == 0 ? "LEVEL " + std::to_string(g.game.levelno + 1) : run.userstage;
     if (run.user == 0) {
       g.game.levelno += 1;
-      data::loadstage(g, "LEVEL " + std::to_string(g.game.levelno));
       run.songnumber = g.game.levelno;
-    } else {
-      data::loadstage(g, run.userstage);
+    }
+    data::loadstage(g, stage);
+    if (g.world.sn.empty()) {
+      unreadablestage(g, stage);
+      return;
     }
     if (run.demomode) replay::loadreplay(g);
     if (run.user == 1 || g.game.levelno <= 25)

@@ -115,6 +115,27 @@ TEST_F(StateMachineTest, EscInPlayAnsweredNResumesAndYLeavesForTheMenu) {
   EXPECT_EQ(h.shell.quit, 0);
 }
 
+// A user level that cannot be read (bytes that are no stage) is not played in whatever world was
+// left from before: the reason is shown until Space or Esc, then the main menu.
+TEST_F(StateMachineTest, AnUnreadableUserLevelSaysSoAndGoesBackToTheMenu) {
+  fs::create_directories(dir / "PlayerLevels");
+  testing_support::writeBytes(dir / "PlayerLevels" / "junk", std::vector<std::uint8_t>(300, 7));
+  // The title screen waits for the first Space, the message for the second.
+  shell::Game& g =
+      runFrom(shell::kStateNextLevel, "5 hit space\n30 hit space\n", 60, [](shell::Game& h) {
+        h.run.user = 1;
+        h.run.userstage = "junk";
+        h.world.sn = "an earlier level";
+        h.world.numofrooms = 3;
+      });
+  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.world.sn, "");
+  EXPECT_EQ(g.world.msg, "Corrupt data");
+  EXPECT_EQ(g.run.user, 0);
+  EXPECT_EQ(g.game.levelno, 0);
+  EXPECT_TRUE(testing_support::filesStartingWith(dir.path(), "TMP").empty());
+}
+
 TEST_F(StateMachineTest, QuitFromTheMenuCleansUpAndEnds) {
   shell::Game& g = run("5 hit esc\n9 hit y\n", 100);
   EXPECT_EQ(g.endreason, "End");
