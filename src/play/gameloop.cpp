@@ -215,6 +215,12 @@ void resetall(shell::Game& g) {
   g.world.weaponlist.each(
       [](data::weapons& w) { w.spintick = w.animframe = w.stucktime = w.soundplayed = w.age = 0; });
   data::players& p = g.player;
+  // The walking animation, its step count and the last facing start afresh too: carried over
+  // from a death or from the level before, they would make a solution replay differently from
+  // the run that recorded it.
+  p.animframe = 0;
+  p.stepcount = 0;
+  p.lastfacing = 0;
   p.frame = 5;
   p.falltime = 0;
   p.dietimer = 0;

@@ -345,3 +345,37 @@ TEST_F(Loop, TheMusicStartsAgainWhenItHasEnded) {
 }
 
 }  // namespace
+
+namespace {
+using namespace playtest;
+
+// A level start leaves nothing of the walk before it in the player: a solution recorded after a
+// death, or replayed after one, then runs exactly as from a fresh start.
+TEST_F(Loop, ALevelStartForgetsTheWalkBeforeIt) {
+  floor();
+  auto walk = [&] {
+    place(200, kStandY);
+    play::resetall(game());
+    std::vector<int> seen;
+    // A jump at once, whose steps come every second tick counted from the player's step count,
+    // then walking both ways.
+    hold(kRight);
+    hit(kSpace);
+    for (int t = 0; t < 60; ++t) {
+      if (t == 43) release(kRight), hold(kLeft);
+      tick();
+      seen.insert(seen.end(), {player().x, player().y, player().frame, player().facing});
+    }
+    release(kLeft);
+    return seen;
+  };
+  const std::vector<int> fresh = walk();
+  // Some walking the other way, stopped half-way through a step, as a death would stop it.
+  place(400, kStandY, 0);
+  hold(kLeft);
+  ticks(7);
+  release(kLeft);
+  EXPECT_EQ(walk(), fresh);
+}
+
+}  // namespace
