@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace platform {
@@ -273,8 +274,10 @@ void Canvas::copyRect(int sx, int sy, int w, int h, int dx, int dy, Buffer src, 
 }
 
 Image Canvas::addImage(ImageData data) {
-  images_.push_back(std::make_unique<ImageData>(std::move(data)));
-  return static_cast<Image>(images_.size());
+  // Rather no image than a handle that wrapped round onto one in use.
+  if (nextImage_ == std::numeric_limits<Image>::max()) return 0;
+  images_.push_back({nextImage_, std::make_unique<ImageData>(std::move(data))});
+  return nextImage_++;
 }
 
 Image Canvas::loadImage(const std::vector<std::uint8_t>& bytes) {
@@ -323,13 +326,22 @@ Image Canvas::copyImage(Image img) {
   return d == nullptr ? 0 : addImage(*d);
 }
 
+namespace {
+template <class Slots>
+auto findSlot(Slots& slots, Image img) {
+  return std::lower_bound(slots.begin(), slots.end(), img,
+                          [](const auto& slot, Image h) { return slot.handle < h; });
+}
+}  // namespace
+
 void Canvas::freeImage(Image img) {
-  if (image(img) != nullptr) images_[static_cast<std::size_t>(img) - 1].reset();
+  const auto it = findSlot(images_, img);
+  if (it != images_.end() && it->handle == img) images_.erase(it);
 }
 
 ImageData* Canvas::image(Image img) {
-  if (img < 1 || img > static_cast<int>(images_.size())) return nullptr;
-  return images_[static_cast<std::size_t>(img) - 1].get();
+  const auto it = findSlot(images_, img);
+  return it != images_.end() && it->handle == img ? it->data.get() : nullptr;
 }
 
 void Canvas::maskImage(Image img, int r, int g, int b) {

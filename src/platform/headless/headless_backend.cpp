@@ -36,6 +36,12 @@ void HeadlessBackend::openDisplay(int /*width*/, int /*height*/, DisplayMode mod
 
 void HeadlessBackend::schedule(const MovieEvent& e) {
   auto& m = options_.movie;
+  // A run driven live for hours schedules events without end: the ones already played go once
+  // they are the larger part, so the queue holds what is still to come and stays small.
+  if (nextEvent_ >= 1024 && nextEvent_ * 2 >= m.size()) {
+    m.erase(m.begin(), m.begin() + static_cast<std::ptrdiff_t>(nextEvent_));
+    nextEvent_ = 0;
+  }
   // Keep frame order; events for frames already past take effect at the next boundary.
   auto at =
       std::upper_bound(m.begin() + static_cast<std::ptrdiff_t>(nextEvent_), m.end(), e,
