@@ -19,7 +19,10 @@ std::string modelabel(int mode) {
 
 void readprefs(Game& g) {
   platform::Runtime& rt = g.rt;
-  const platform::File f = rt.OpenFile("prefs.ini");
+  platform::File f = rt.OpenFile("prefs.ini");
+  // A prefs.ini that can be read but not written (a read-only file or folder) still holds the
+  // player's mode: only a file that is really not there is made afresh.
+  if (f == 0 && rt.FileType("prefs.ini") == 1) f = rt.ReadFile("prefs.ini");
   if (f == 0) {
     // Written beside the target and renamed, so a crash never leaves a half-made file. Where the
     // folder cannot be written the game still starts, in full screen.

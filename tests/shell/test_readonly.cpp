@@ -97,6 +97,7 @@ TEST(ReadOnlyFolder, TheRealProgramStartsPlaysAndGoesBackToTheMenuWritingNothing
   fs::create_directories(tmp);
   ::chmod(tmp.c_str(), 01777);
   testing_support::copyGameFolder(game);
+  testing_support::writeBytes(game / "prefs.ini", {0});
   const fs::path movie = root / "menu-play-menu.movie";
   std::ofstream(movie) << kMovie;
   ::chmod(movie.c_str(), 0644);
@@ -117,6 +118,15 @@ TEST(ReadOnlyFolder, TheRealProgramStartsPlaysAndGoesBackToTheMenuWritingNothing
   EXPECT_LT(result["frames"].get<int>(), kFrameLimit);
   EXPECT_EQ(snapshot(game), before);
   EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch copies were not cleaned up";
+
+  // A read-only prefs.ini is still read: a window this time (the superuser writes the byte).
+  if (::geteuid() == 0) {
+    testing_support::writeBytes(game / "prefs.ini", {1});
+    const CommandResult window =
+        runcommand(command.substr(0, command.find(" --movie")) + " --frames 5 2>&1");
+    ASSERT_EQ(window.code, 0) << window.out;
+    EXPECT_NE(window.out.find("\"display\":\"window\""), std::string::npos) << window.out;
+  }
 
   // Give the folders back their write bit so the temporary folder can go.
   for (const auto& entry : fs::recursive_directory_iterator(game))
