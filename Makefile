@@ -3,6 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 CTEST_ARGS ?=
+ASAN_BUILD ?= build-asan
 
 .PHONY: all deps configure build play test test-asan bench clean
 
@@ -23,11 +24,16 @@ play: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own build folder.
+# The same suite under AddressSanitizer and UndefinedBehaviorSanitizer, in its own build folder,
+# built by clang with the file readers' fuzzers, each of which gets a short run (ctest fuzz.NAME).
 # The script checks read what the (unsanitized) build tools wrote, so they run in `make test` only.
+# A sanitizer build folder that another compiler configured is started afresh.
 test-asan:
-	@$(MAKE) --no-print-directory test BUILD=build-asan CMAKE_FLAGS="-DSANDKEEP_SANITIZE=ON" \
-	  CTEST_ARGS="-E '^script[.]'"
+	@if [ -f $(ASAN_BUILD)/CMakeCache.txt ] && \
+	  ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++' $(ASAN_BUILD)/CMakeCache.txt; then \
+	  rm -rf $(ASAN_BUILD); fi
+	@$(MAKE) --no-print-directory test BUILD=$(ASAN_BUILD) CTEST_ARGS="-E '^script[.]'" \
+	  CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSANDKEEP_SANITIZE=ON -DSANDKEEP_FUZZ=ON"
 
 bench: build
 	$(BUILD)/bench/sandkeep-bench

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "platform/strings.h"
@@ -49,10 +50,11 @@ int clampedInt(std::int64_t v, int outOfRange) {
 }
 
 // Copies are made in the current folder only: a name that could reach elsewhere is never written
-// or deleted, whatever the archive says.
+// or deleted, whatever the archive says. Nor is a name holding a NUL, which the host would end
+// there: the copy would be another file than the entry, and no clean-up would find it.
 bool staysInFolder(const std::string& name) {
   if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of("\\/:") == std::string::npos;
+  return name.find_first_of(std::string_view("\\/:\0", 4)) == std::string::npos;
 }
 
 bool endsWith(const std::string& s, const std::string& tail) {
@@ -175,7 +177,11 @@ bool pakinit(platform::FileSystem& fs, Pak& p, const std::string& name, std::int
   p.pakapnd = prefix;
   p.packname = fs.fileType(name) == 1 ? name : "Data.bin";
   if (fs.fileType(p.packname) != 1 || !readDirectory(fs, p, positionKey)) {
+    // Nothing of a refused directory stays, not even the records read before it was refused.
     p.packcount = 0;
+    p.pakfiles.fill("");
+    p.paklocate.fill(0);
+    p.paksize.fill(0);
     return false;
   }
   return true;

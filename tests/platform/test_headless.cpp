@@ -77,8 +77,9 @@ TEST(Movie, HitsAndClicksBecomePressAndRelease) {
 }
 
 TEST(Movie, BadLinesAreRefusedWithTheirNumber) {
-  for (const char* text : {"x hit a", "-1 hit a", "5", "5 press a", "5 hit", "5 hit nokey",
-                           "5 mouse 1", "5 mouse a b", "5 click 4", "5 down a b"}) {
+  for (const char* text :
+       {"x hit a", "-1 hit a", "5", "5 press a", "5 hit", "5 hit nokey", "5 mouse 1", "5 mouse a b",
+        "5 click 4", "5 down a b", "2147483647 hit a", "2147483647 click 1"}) {
     std::vector<MovieEvent> events;
     std::string why;
     EXPECT_FALSE(platform::parseMovie(std::string("1 hit a\n") + text, events, why)) << text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "platform/keys.h"
@@ -125,6 +126,9 @@ bool parseMovie(const std::string& text, std::vector<MovieEvent>& out, std::stri
     auto need = [&](std::size_t n) { return args.size() == n; };
     MovieEvent e;
     e.frame = frame;
+    // A hit or a click lets go one frame later, so its own frame cannot be the last there is.
+    if ((verb == "hit" || verb == "click") && frame == std::numeric_limits<int>::max())
+      return fail(verb + " at frame " + frameWord + " has no later frame to let go in");
     if (verb == "down" || verb == "up" || verb == "hit") {
       if (!need(1)) return fail(verb + " takes one key");
       e.a = movieKeyCode(args[0]);
