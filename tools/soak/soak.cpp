@@ -11,6 +11,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/sim/play.h"
 #include "build_config.h"
 #include "data/pak.h"
 #include "data/stage.h"
@@ -101,15 +102,7 @@ class PlayFolder {
 
 // What the menu's Play sets before the first level of a run of user levels.
 void setUpRun(shell::Game& g, int difficulty) {
-  g.player.score = 0;
-  g.player.lives = 2;
-  g.player.xspeed = 3;
-  g.player.climbspeed = 3;
-  g.world.editmode = 0;
-  g.run.cantfly = 1;
-  g.shell.difficulity = difficulty;
-  g.run.showgrid = difficulty == 1 ? 1 : 0;
-  g.play.dooropened = 0;
+  sim::prepareplayrun(g, difficulty);
   g.run.tutorial = 0;
   g.run.tutno = 0;
   g.run.user = 1;

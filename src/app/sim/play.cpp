@@ -381,16 +381,7 @@ class LevelRun {
           o_.stage;
       return false;
     }
-    // What the main menu's Play (or the editor's test play) sets before the next-level step.
-    g.player.score = 0;
-    g.player.lives = 2;
-    g.player.xspeed = 3;
-    g.player.climbspeed = 3;
-    g.world.editmode = 0;
-    g.run.cantfly = 1;
-    g.shell.difficulity = o_.difficulty;
-    g.run.showgrid = o_.difficulty == 1 ? 1 : 0;
-    g.play.dooropened = 0;
+    prepareplayrun(g, o_.difficulty);
     g.run.tutorial = ref.tutno > 0 ? 1 : 0;
     g.run.tutno = ref.tutno;
     g.run.user = ref.levelno > 0 ? 0 : 1;
@@ -526,6 +517,18 @@ bool dumpTick(platform::Runtime& rt, const std::string& dir, std::int64_t tick, 
 }
 
 }  // namespace
+
+void prepareplayrun(shell::Game& g, int difficulty) {
+  g.player.score = 0;
+  g.player.lives = 2;
+  g.player.xspeed = 3;
+  g.player.climbspeed = 3;
+  g.world.editmode = 0;
+  g.run.cantfly = 1;
+  g.shell.difficulity = difficulty;
+  g.run.showgrid = difficulty == 1 ? 1 : 0;
+  g.play.dooropened = 0;
+}
 
 int playCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   PlayOptions o;

@@ -6,11 +6,20 @@
 #include <string>
 #include <vector>
 
+namespace shell {
+struct Game;
+}
+
 namespace sim {
 
 // `args` starts with "play". Returns the exit code: 0 when the run went through, 2 for bad
 // arguments, 1 when the game could not be started or a picture not written.
 int playCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// What the main menu's Play (or the editor's test play) sets before the next-level step, for a
+// run started from outside the menus: score, lives and speeds, play mode, difficulty and its grid,
+// and the door flag.
+void prepareplayrun(shell::Game& g, int difficulty);
 
 // `args` starts with "verify". Replays every shipped solution; 1 when one fails its level.
 int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
