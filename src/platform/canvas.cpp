@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <utility>
 
 namespace platform {
@@ -274,10 +273,7 @@ void Canvas::copyRect(int sx, int sy, int w, int h, int dx, int dy, Buffer src, 
 }
 
 Image Canvas::addImage(ImageData data) {
-  // Rather no image than a handle that wrapped round onto one in use.
-  if (nextImage_ == std::numeric_limits<Image>::max()) return 0;
-  images_.push_back({nextImage_, std::make_unique<ImageData>(std::move(data))});
-  return nextImage_++;
+  return images_.add(std::make_unique<ImageData>(std::move(data)));
 }
 
 Image Canvas::loadImage(const std::vector<std::uint8_t>& bytes) {
@@ -326,22 +322,12 @@ Image Canvas::copyImage(Image img) {
   return d == nullptr ? 0 : addImage(*d);
 }
 
-namespace {
-template <class Slots>
-auto findSlot(Slots& slots, Image img) {
-  return std::lower_bound(slots.begin(), slots.end(), img,
-                          [](const auto& slot, Image h) { return slot.handle < h; });
-}
-}  // namespace
-
 void Canvas::freeImage(Image img) {
-  const auto it = findSlot(images_, img);
-  if (it != images_.end() && it->handle == img) images_.erase(it);
+  images_.remove(img);
 }
 
 ImageData* Canvas::image(Image img) {
-  const auto it = findSlot(images_, img);
-  return it != images_.end() && it->handle == img ? it->data.get() : nullptr;
+  return images_.find(img);
 }
 
 void Canvas::maskImage(Image img, int r, int g, int b) {

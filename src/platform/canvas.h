@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -115,15 +116,7 @@ class Canvas {
 
   Surface front_;
   Surface back_;
-  // The images alive, in handle order. Handles count up and are never handed out again, and a
-  // freed image leaves nothing behind: a game that makes and frees pictures all day long holds
-  // only the ones it still has.
-  struct ImageSlot {
-    Image handle;
-    std::unique_ptr<ImageData> data;
-  };
-  std::vector<ImageSlot> images_;
-  Image nextImage_ = 1;
+  HandleTable<ImageData> images_;
   Buffer current_{Buffer::kBack, 0};
   std::uint32_t color_ = rgb(255, 255, 255);
   std::uint32_t clsColor_ = 0;

@@ -290,19 +290,19 @@ Dir FileSystem::readDir(const std::string& gamePath) {
   // The host lists in no particular order; sorted names make every run list alike.
   std::sort(listing->names.begin(), listing->names.end());
   if (!g.parts.empty()) listing->names.insert(listing->names.begin(), {".", ".."});
-  dirs_.push_back(std::move(listing));
-  return static_cast<Dir>(dirs_.size());
+  return dirs_.add(std::move(listing));
 }
 
 std::string FileSystem::nextFile(Dir d) {
-  if (d < 1 || static_cast<std::size_t>(d) > dirs_.size() || !dirs_[d - 1]) return "";
-  Listing& listing = *dirs_[d - 1];
+  Listing* found = dirs_.find(d);
+  if (found == nullptr) return "";
+  Listing& listing = *found;
   if (listing.next >= listing.names.size()) return "";
   return listing.names[listing.next++];
 }
 
 void FileSystem::closeDir(Dir d) {
-  if (d >= 1 && static_cast<std::size_t>(d) <= dirs_.size()) dirs_[d - 1].reset();
+  dirs_.remove(d);
 }
 
 int FileSystem::fileType(const std::string& gamePath) const {
@@ -448,8 +448,7 @@ File FileSystem::readFile(const std::string& gamePath) {
   if (typeOf(host) != fs::file_type::regular) return 0;
   std::FILE* fp = std::fopen(host.c_str(), "rb");
   if (fp == nullptr) return 0;
-  files_.push_back(std::make_unique<OpenFile>(fp, true, false));
-  return static_cast<File>(files_.size());
+  return files_.add(std::make_unique<OpenFile>(fp, true, false));
 }
 
 File FileSystem::writeFile(const std::string& gamePath) {
@@ -457,8 +456,7 @@ File FileSystem::writeFile(const std::string& gamePath) {
   if (host.empty() || typeOf(host) == fs::file_type::directory) return 0;
   std::FILE* fp = std::fopen(host.c_str(), "wb");
   if (fp == nullptr) return 0;
-  files_.push_back(std::make_unique<OpenFile>(fp, false, true));
-  return static_cast<File>(files_.size());
+  return files_.add(std::make_unique<OpenFile>(fp, false, true));
 }
 
 File FileSystem::openFile(const std::string& gamePath) {
@@ -466,13 +464,11 @@ File FileSystem::openFile(const std::string& gamePath) {
   if (typeOf(host) != fs::file_type::regular) return 0;
   std::FILE* fp = std::fopen(host.c_str(), "r+b");
   if (fp == nullptr) return 0;
-  files_.push_back(std::make_unique<OpenFile>(fp, true, true));
-  return static_cast<File>(files_.size());
+  return files_.add(std::make_unique<OpenFile>(fp, true, true));
 }
 
 FileSystem::OpenFile* FileSystem::file(File f) {
-  if (f < 1 || static_cast<std::size_t>(f) > files_.size()) return nullptr;
-  return files_[f - 1].get();
+  return files_.find(f);
 }
 
 bool FileSystem::spendBudget(std::int64_t bytes) {
@@ -480,7 +476,7 @@ bool FileSystem::spendBudget(std::int64_t bytes) {
 }
 
 void FileSystem::closeFile(File f) {
-  if (file(f) != nullptr) files_[f - 1].reset();
+  files_.remove(f);
 }
 
 int FileSystem::readByte(File f) {

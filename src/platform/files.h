@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/handles.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -82,8 +83,8 @@ class FileSystem {
 
   std::string current_;
   std::map<char, std::string> drives_;  // upper-case letter -> host root ending in '/'
-  std::vector<std::unique_ptr<OpenFile>> files_;
-  std::vector<std::unique_ptr<Listing>> dirs_;
+  HandleTable<OpenFile> files_;
+  HandleTable<Listing> dirs_;
   std::optional<std::int64_t> writeBudget_;
   std::string scratchHost_;  // host path of scratchFolder(), "" until it is made
 };
