@@ -229,6 +229,10 @@ void deleteCopies(platform::FileSystem& fs, const Pak& p, const std::string& fol
 
 }  // namespace
 
+bool inpak(const Pak& p, const std::string& name) {
+  return findEntry(p, name) != 0;
+}
+
 void pakclean(platform::FileSystem& fs, Pak& p) {
   // A prefix that reaches into another folder is cleaned entry by entry.
   if (p.pakapnd.find_first_of("\\/:") != std::string::npos) {

@@ -39,6 +39,9 @@ bool pakinit(platform::FileSystem& fs, Pak& p, const std::string& name, std::int
 // returned.
 std::string pak(platform::FileSystem& fs, Pak& p, const std::string& name);
 
+// True when the open archive's directory holds an entry of that name, in any letter case.
+bool inpak(const Pak& p, const std::string& name);
+
 // Deletes the extracted copy of every directory entry, in the scratch folder too. The loading-bar
 // step that follows each clean-up belongs to the caller.
 void pakclean(platform::FileSystem& fs, Pak& p);

@@ -172,13 +172,6 @@ const char* kindname(const Load& l) {
   return l.kind == Load::Picture ? "picture" : l.kind == Load::Strip ? "picture strip" : "sound";
 }
 
-bool inarchive(const data::Pak& p, const std::string& file) {
-  const std::string wanted = platform::Upper(file);
-  for (int i = 1; i <= p.packcount; ++i)
-    if (p.pakfiles[i] == wanted) return true;
-  return false;
-}
-
 // Start-up stops at the first file that cannot be used; this says which one, and why.
 class Loader {
  public:
@@ -209,7 +202,7 @@ class Loader {
   // file's name and where it was looked for, so a broken installation can be put right.
   bool fail(const Load& l, const std::string& path) {
     platform::Runtime& rt = g_.rt;
-    const bool packed = !l.loose && inarchive(g_.pak, l.file);
+    const bool packed = !l.loose && data::inpak(g_.pak, l.file);
     const std::string where = packed ? g_.pak.packname : rt.CurrentDir();
     std::string why;
     if (rt.FileType(path) != 1) {
@@ -406,7 +399,7 @@ bool levelsreadable(Game& g) {
 // Whoever started the game is told which file it is.
 void checkextras(Game& g) {
   platform::Runtime& rt = g.rt;
-  if (!inarchive(g.pak, "keys.cfg") && rt.FileType("keys.cfg") != 1)
+  if (!data::inpak(g.pak, "keys.cfg") && rt.FileType("keys.cfg") != 1)
     platform::notice(std::string(kTitle) + ": the key names \"keys.cfg\" are missing from " +
                      g.pak.packname + "; the keys dialogue goes on without them.");
   for (const std::string& song : musicfiles()) {

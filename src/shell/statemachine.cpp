@@ -1,5 +1,9 @@
 #include "shell/statemachine.h"
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 #include "build_config.h"
 #include "data/pak.h"
 #include "data/stage.h"
@@ -128,20 +132,23 @@ void congratulations(Game& g) {
   }
 }
 
+// Lines of text, each centred at its height, on a cleared screen until Space or Esc.
+void waitscreen(Game& g, std::initializer_list<std::pair<std::string, int>> lines) {
+  do {
+    g.rt.Cls();
+    for (const auto& [text, y] : lines) render::displaytext(g, text, 0, y, 1, 1);
+    showframe(g);
+  } while (!anyhit(g, {key::kEsc, g.keys.spacebar}));
+  g.rt.FlushKeys();
+}
+
 // A stage that cannot be read (a damaged or foreign file chosen as a user level) is not played:
 // the world would still hold the level before it, or nothing. The reason stays on screen until
 // Space or Esc, and the game goes back to the main menu.
 void unreadablestage(Game& g, const std::string& name) {
-  platform::Runtime& rt = g.rt;
-  const std::string why = platform::Upper(g.world.msg);
-  do {
-    rt.Cls();
-    render::displaytext(g, "LEVEL " + platform::Upper(name), 0, 250, 1, 1);
-    render::displaytext(g, why, 0, 300, 1, 1);
-    render::displaytext(g, "SPACE BAR/ESC TO RETURN TO MAIN MENU", 0, 580, 1, 1);
-    showframe(g);
-  } while (!anyhit(g, {key::kEsc, g.keys.spacebar}));
-  rt.FlushKeys();
+  waitscreen(g, {{"LEVEL " + platform::Upper(name), 250},
+                 {platform::Upper(g.world.msg), 300},
+                 {"SPACE BAR/ESC TO RETURN TO MAIN MENU", 580}});
   g.game.state = kStateMainMenu;
   g.game.levelno = 0;
   g.run.user = 0;
@@ -207,12 +214,7 @@ void nextlevel(Game& g) {
 void gameover(Game& g) {
   platform::Runtime& rt = g.rt;
   rt.StopChannel(g.shell.song);
-  do {
-    rt.Cls();
-    render::displaytext(g, "GAME OVER", 0, 300, 1, 1);
-    showframe(g);
-  } while (!anyhit(g, {key::kEsc, g.keys.spacebar}));
-  rt.FlushKeys();
+  waitscreen(g, {{"GAME OVER", 300}});
   g.game.state = kStateMainMenu;
   g.run.user = 0;
   rt.StopChannel(g.shell.sfx);

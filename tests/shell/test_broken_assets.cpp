@@ -173,21 +173,9 @@ class PlayerFolder {
     ASSERT_TRUE(testing_support::packArchive(dir_ / "DATA.BIN", entries, scratch.path()));
   }
 
-  // Every file and folder under the folder, with its bytes.
+  // Every file and folder under the folder.
   std::map<std::string, std::string> snapshot() const {
-    std::map<std::string, std::string> all;
-    for (const auto& entry : fs::recursive_directory_iterator(dir_.path())) {
-      const std::string name = fs::relative(entry.path(), dir_.path()).string();
-      if (entry.is_directory()) {
-        all[name + "/"] = "";
-      } else {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::string& bytes = all[name];
-        bytes.resize(static_cast<std::size_t>(entry.file_size()));
-        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      }
-    }
-    return all;
+    return testing_support::folderSnapshot(dir_.path());
   }
 
  private:

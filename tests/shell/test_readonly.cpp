@@ -14,7 +14,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/headless/movie.h"
@@ -42,23 +41,6 @@ constexpr const char* kMovie =
     "200 hit esc\n"
     "206 hit y\n";
 constexpr int kFrameLimit = 400;
-
-// Every file and folder under `root`: its size and a hash of its bytes.
-std::map<std::string, std::string> snapshot(const fs::path& root) {
-  std::map<std::string, std::string> all;
-  for (const auto& entry : fs::recursive_directory_iterator(root)) {
-    const std::string name = fs::relative(entry.path(), root).string();
-    if (entry.is_directory()) {
-      all[name] = "folder";
-    } else {
-      const auto bytes = testing_support::readBytes(entry.path());
-      const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      all[name] = std::to_string(bytes.size()) + " bytes, hash " +
-                  std::to_string(std::hash<std::string_view>{}(view));
-    }
-  }
-  return all;
-}
 
 // Makes every file under `root` read-only for everyone and every folder read-and-enter only.
 void makereadonly(const fs::path& root) {
@@ -102,7 +84,7 @@ TEST(ReadOnlyFolder, TheRealProgramStartsPlaysAndGoesBackToTheMenuWritingNothing
   std::ofstream(movie) << kMovie;
   ::chmod(movie.c_str(), 0644);
   makereadonly(game);
-  const auto before = snapshot(game);
+  const auto before = testing_support::folderSnapshot(game);
 
   // The superuser writes whatever the permissions say, so the program runs as nobody then.
   std::string command = "TMPDIR=" + quoted(tmp.string()) + " ";
@@ -116,7 +98,7 @@ TEST(ReadOnlyFolder, TheRealProgramStartsPlaysAndGoesBackToTheMenuWritingNothing
   EXPECT_TRUE(result["error"].is_null()) << r.out;
   EXPECT_EQ(result["ended"], true) << "the program did not get back to the menu and quit";
   EXPECT_LT(result["frames"].get<int>(), kFrameLimit);
-  EXPECT_EQ(snapshot(game), before);
+  EXPECT_EQ(testing_support::folderSnapshot(game), before);
   EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch copies were not cleaned up";
 
   // A read-only prefs.ini is still read: a window this time (the superuser writes the byte).
@@ -141,7 +123,7 @@ TEST(ReadOnlyFolder, ADiskThatTakesNothingAnywhereStopsStartUpWithAMessage) {
   testing_support::copyGameFolder(dir.path());
   testing_support::writeBytes(dir / "prefs.ini", {1});
   fs::create_directories(dir / "PlayerLevels");  // a folder takes no room; start-up makes it
-  const auto before = snapshot(dir.path());
+  const auto before = testing_support::folderSnapshot(dir.path());
   HeadlessGame hg(dir.str());
   shell::Game& g = *hg.game;
   g.rt.files().failWritesAfter(0);
@@ -149,7 +131,7 @@ TEST(ReadOnlyFolder, ADiskThatTakesNothingAnywhereStopsStartUpWithAMessage) {
   EXPECT_NE(shell::runprogram(g, fatal), 0);
   EXPECT_NE(fatal.find("DATA.BIN"), std::string::npos) << fatal;
   EXPECT_EQ(g.shell.mode, 1);  // the setting was read, and stays as it was
-  EXPECT_EQ(snapshot(dir.path()), before);
+  EXPECT_EQ(testing_support::folderSnapshot(dir.path()), before);
 }
 
 }  // namespace

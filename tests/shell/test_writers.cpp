@@ -52,25 +52,10 @@ class WritersTest : public ::testing::Test {
     ASSERT_TRUE(testing_support::scheduleMovie(*hg, movie, why)) << why;
   }
 
-  // Every file under the game folder: its bytes when small (settings, levels, solutions), its size
-  // and time otherwise. The copies taken out of the paks ("TMP...") come and go with loading and
-  // are cleaned up at the latest when the game ends, so they are left out.
+  // The game folder, its small files (settings, levels, solutions) byte for byte; the pak copies
+  // that come and go with loading are left out.
   std::map<std::string, std::string> snapshot() const {
-    std::map<std::string, std::string> all;
-    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
-      if (!entry.is_regular_file()) continue;
-      const std::string name = fs::relative(entry.path(), dir.path()).string();
-      if (name.rfind("TMP", 0) == 0) continue;
-      std::string& seen = all[name];
-      if (entry.file_size() <= 65536) {
-        const Bytes bytes = testing_support::readBytes(entry.path());
-        seen.assign(bytes.begin(), bytes.end());
-      } else {
-        seen = std::to_string(entry.file_size()) + " bytes, written " +
-               std::to_string(entry.last_write_time().time_since_epoch().count());
-      }
-    }
-    return all;
+    return testing_support::folderSnapshot(dir.path(), 65536, true);
   }
 
   // Cut points: every byte of a small file, and for a larger one the first and last few bytes

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace testing_support {
 namespace fs = std::filesystem;
@@ -55,6 +56,28 @@ HeadlessGame::HeadlessGame(const std::string& folder, platform::HeadlessOptions 
   backend = b.get();
   runtime = std::make_unique<platform::Runtime>(std::move(b), folder);
   game = std::make_unique<shell::Game>(*runtime);
+}
+
+std::map<std::string, std::string> folderSnapshot(const fs::path& root, std::uintmax_t hashUpTo,
+                                                  bool skipPakCopies) {
+  std::map<std::string, std::string> all;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const fs::path relative = fs::relative(entry.path(), root);
+    const std::string name = relative.string();
+    if (skipPakCopies && relative.parent_path().empty() && name.rfind("TMP", 0) == 0) continue;
+    if (entry.is_directory()) {
+      all[name] = "folder";
+    } else if (entry.file_size() > hashUpTo) {
+      all[name] = std::to_string(entry.file_size()) + " bytes, written " +
+                  std::to_string(entry.last_write_time().time_since_epoch().count());
+    } else {
+      const std::vector<std::uint8_t> bytes = readBytes(entry.path());
+      const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+      all[name] = std::to_string(bytes.size()) + " bytes, hash " +
+                  std::to_string(std::hash<std::string_view>{}(view));
+    }
+  }
+  return all;
 }
 
 bool scheduleMovie(HeadlessGame& hg, const std::string& movie, std::string& why) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -55,6 +57,17 @@ bool packArchive(const std::filesystem::path& archive,
 
 // Compiles a level source with the level compiler into the stage file `out`.
 bool compileLevel(const std::filesystem::path& source, const std::filesystem::path& out);
+
+// Every file and folder under `root`, by path relative to it, with what tells two states of it
+// apart: "folder", or a file's size and a hash of its bytes. Files larger than `hashUpTo` bytes
+// give their size and time of last writing instead, for tests that look many times at a folder
+// whose large files (the archives, the programs) no write of the game touches. With
+// `skipPakCopies` the copies unpacked from the archives ("TMP..." in `root`), which come and go
+// with loading, are left out.
+std::map<std::string, std::string> folderSnapshot(
+    const std::filesystem::path& root,
+    std::uintmax_t hashUpTo = std::numeric_limits<std::uintmax_t>::max(),
+    bool skipPakCopies = false);
 
 // Files in `folder` whose names start with `prefix`, ignoring letter case.
 std::vector<std::string> filesStartingWith(const std::filesystem::path& folder,
