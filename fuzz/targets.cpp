@@ -454,7 +454,6 @@ int fuzzSolution(const std::uint8_t* data, std::size_t size) {
   for (int tick = 0; tick < kReplayTicks; ++tick) {
     const int code = replay::replaycode(g);
     require(code >= 0 && code <= 255, "a replayed action is no action byte");
-    replay::jumpendstep(g);
     replay::replaystep(g);
     require(g.replay.actioncount >= 0 && g.replay.actioncount < replay::kTableSize,
             "the replay left the table");

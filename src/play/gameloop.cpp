@@ -41,7 +41,7 @@ bool held(shell::Game& g, int direction) {
   } else {
     down = shell::directioncode(g) == direction;
   }
-  return down || (g.run.demomode && replay::replaycode(g) == direction);
+  return down || replayheld(g, direction);
 }
 
 // The picture the panel shows for a tool just taken.
@@ -202,9 +202,38 @@ void playsound(shell::Game& g, platform::Sound s) {
   g.rt.ChannelVolume(g.shell.sfx, g.shell.sfxvol);
 }
 
+bool replayheld(shell::Game& g, int direction) {
+  if (!g.run.demomode) return false;
+  const int code = replay::replaycode(g);
+  if (code == direction) return true;
+  // A jump to the left or right was started with that direction held; in the air the code only
+  // marks the jump's ticks.
+  return g.player.state != kJumping &&
+         ((direction == 1 && code == 6) || (direction == 2 && code == 7));
+}
+
 void record(shell::Game& g, int code) {
-  g.replay.actiontype = code;
-  if (!g.run.demomode) replay::recordaction(g);
+  replay::ReplayState& r = g.replay;
+  r.actiontype = code;
+  // A replay reads one code per tick, so a tick records one code: the first, which is the one
+  // the tick's controls chose (the walk before the fall it leads into, the throw in mid-fall).
+  // Later calls in the tick only set the current action, which a jump or a door passage goes on
+  // recording.
+  if (g.run.demomode || r.tickrecorded) return;
+  r.tickrecorded = 1;
+  replay::recordaction(g);
+}
+
+void closetick(shell::Game& g) {
+  replay::ReplayState& r = g.replay;
+  // After the exit nothing more goes in: the exit's code ends the solution.
+  if (!g.run.demomode && !r.tickrecorded && r.lastactiontype != kExitAction &&
+      g.player.state != kLeaving) {
+    const int current = r.actiontype;
+    record(g, r.tickfiller);
+    r.actiontype = current;
+  }
+  r.tickrecorded = 0;
 }
 
 void resetall(shell::Game& g) {
@@ -230,6 +259,18 @@ void resetall(shell::Game& g) {
   p.jumpframe = 124;
   g.game.state = shell::kStatePlay;
   g.play.jcounter = 0;
+  // How far a push looks ahead and the way of the last jump are left by the last moves, and a
+  // death in the middle of digging or breaking leaves the work half counted; a new start has
+  // taken no step, made no jump and done no work.
+  g.play.dx = 0;
+  g.look.rectjump = 0;
+  // An exit cut short (F8 while he walks out) would start the next exit part way through.
+  g.exitdoor.exittimer = 0;
+  g.exitdoor.exitstep = 0;
+  g.play.deep = 0;
+  g.play.digingtimer = 0;
+  g.play.digingcounter = 0;
+  g.play.digframe = 0;
   g.look.pausecounter = 0;
   g.play.flashcounter = 0;
   g.play.showtip = 0;
@@ -265,6 +306,7 @@ void rendergame(shell::Game& g) {
   render::renderweapons(g);
   render::renderenemiesg(g);
   animateplayer(g);
+  closetick(g);
   render::renderpanel(g);
   panelflash(g);
   if (g.run.demomode)

@@ -32,8 +32,15 @@ void dying(shell::Game& g);
 // A sound effect on the effect channel at the effects volume; the channel handle is replaced
 // without stopping what played before.
 void playsound(shell::Game& g, platform::Sound s);
-// Makes `code` this tick's action and counts it into the level's solution; a replay records
-// nothing.
+// In a replay, whether the replayed code holds `direction` (1 left, 2 right, 3 down, 4 up) for
+// the rules that read the direction keys themselves: the room change, doors and stones.
+bool replayheld(shell::Game& g, int direction);
+// Makes `code` this tick's action and, the first time in a tick, counts it into the level's
+// solution; a replay records nothing.
 void record(shell::Game& g, int code);
+// The end of a tick's recording: a tick in which nothing was recorded (the tick a fall lands,
+// an action key that did nothing, a death) records the code the player's update chose to stand
+// for it, so the table holds one code per tick until the exit.
+void closetick(shell::Game& g);
 
 }  // namespace play

@@ -171,7 +171,7 @@ void jumpstep(shell::Game& g) {
       rectjump = 2;
     }
   }
-  record(g, g.replay.actiontype);
+  record(g, heldcode(g));
   if (s.jcounter > kJumpSteps) {
     p.state = kFalling;
     p.frame = p.facing == 0 ? 0 : 4;
@@ -181,11 +181,25 @@ void jumpstep(shell::Game& g) {
     }
     p.y = p.y / kTile * kTile;
     s.jcounter = 0;
-    if (g.run.demomode) {
-      const int code = replay::replaycode(g);
-      if (code == 6 || code == 7) replay::jumpendstep(g);
-    }
   }
+}
+
+// The code a tick of falling records: the direction held, as for any tick out of his control,
+// or 11 when none is.
+int fallingcode(const shell::Game& g) {
+  const int code = heldcode(g);
+  return code == 0 ? 11 : code;
+}
+
+// What a tick records when none of its moves does. A tick whose action key did nothing where he
+// stands or climbs must not move him in the replay: 0 stands when no direction was held; with
+// left or right held, the jump that way, which fails again as it did (and still holds the
+// direction for a door or the room change); with another direction, 9, an action that again
+// does nothing. Any other tick (the fall landing, a death) records the direction held.
+int fillercode(int state, int fire, int d) {
+  if ((state == kStanding || state == kClimbing) && fire)
+    return d == 0 ? 0 : d == 1 ? 6 : d == 2 ? 7 : 9;
+  return d <= 4 ? d : 11;
 }
 
 void fallstep(shell::Game& g) {
@@ -195,7 +209,7 @@ void fallstep(shell::Game& g) {
   if (p.falltime == 20) playsound(g, g.assets.sndfall);
   if (s.flb == 0 && s.frb == 0 && s.fall == 0) {
     p.y += 12;
-    record(g, 11);
+    record(g, fallingcode(g));
   } else {
     // Anything under the feet stops a fall, the top of a ladder too.
     playsound(g, g.assets.hitfloor);
@@ -235,6 +249,11 @@ void sampleprobes(shell::Game& g) {
   s.fall = probe(g, x + 24, y + 48);
 }
 
+int heldcode(const shell::Game& g) {
+  const int d = g.play.tickdirection;
+  return d <= 4 ? d : 11;
+}
+
 int playerdirection(shell::Game& g) {
   return g.run.demomode ? replay::replaycode(g) : shell::directioncode(g);
 }
@@ -248,6 +267,8 @@ void updateplayer(shell::Game& g) {
   const bool replaying = g.run.demomode != 0;
   const int d = playerdirection(g);
   s.fire = replaying ? 0 : shell::firehit(g);
+  s.tickdirection = replaying ? 0 : d;
+  g.replay.tickfiller = fillercode(p.state, s.fire, d);
 
   if ((p.state == kStanding || p.state == kClimbing) && s.fire == 0) {
     switch (d) {
@@ -268,10 +289,14 @@ void updateplayer(shell::Game& g) {
   }
 
   const bool replayedaction = replaying && d >= 5 && d <= 10;
+  // A replayed jump code stands for the key that started the jump and for every tick of it; in
+  // the air it is no key, or a knife picked up in mid-jump would be thrown at once. A throw in
+  // the air records its own code.
+  const bool replayedjump = replaying && d >= 5 && d <= 7 && p.state == kJumping;
   if ((s.fire && !replaying) || replayedaction) {
     if (p.state == kStanding && p.tool == 0 && !wall(s.jlt) && !wall(s.jrt))
       startjump(g, replaying ? 0 : d, replaying ? d : 0);
-    else if (p.state == kStanding || p.tool < 3)
+    else if ((p.state == kStanding || p.tool < 3) && !replayedjump)
       usetool(g);
   }
 }
@@ -296,8 +321,11 @@ void animateplayer(shell::Game& g) {
   }
 
   if (p.state != kJumping) {
-    const bool idle = shell::directioncode(g) == 0 && p.state == kStanding &&
-                      (!g.run.demomode || replay::replaycode(g) == 0);
+    // In a replay the code stands for the keys: 0 for none, and 8, a throw, which a solution
+    // holds without the direction held with it (the throw itself moves nothing).
+    const int code = g.run.demomode ? replay::replaycode(g) : 0;
+    const bool idle =
+        shell::directioncode(g) == 0 && p.state == kStanding && (code == 0 || code == 8);
     if (idle) {
       p.animframe = p.facing == 1 ? 1 : 0;
     } else if (p.stepcount > 7) {

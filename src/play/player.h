@@ -28,6 +28,11 @@ void updateplayer(shell::Game& g);
 // During drawing: jumps, falls, door passages, digging, leaving and dying go on; then the
 // walking animation steps and the player is drawn.
 void animateplayer(shell::Game& g);
+// What a tick out of the player's control (in a jump, a fall, a door, at work) records in live
+// play: the direction held (0 to 4; 11 for keys held together, which mean nothing there). A
+// replay of it then holds that direction for the rules that read the keys in those ticks (a
+// falling stone, the room change, the walking animation when the move ends).
+int heldcode(const shell::Game& g);
 // The direction the player is driven by this tick: the keys or joystick, or in a replay the
 // replayed action code.
 int playerdirection(shell::Game& g);

@@ -17,7 +17,8 @@ struct PlayState {
   int flt = 0, frt = 0, flb = 0, frb = 0;
   int mup1 = 0, mup2 = 0, mdown1 = 0, mdown2 = 0, fall = 0;
 
-  int fire = 0;      // the action key was hit since the last tick
+  int fire = 0;           // the action key was hit since the last tick
+  int tickdirection = 0;  // the direction code of the keys this tick (live play)
   int dx = 0;        // -12 after a step left, +12 after a step right: how far pushes look ahead
   int jcounter = 0;  // jump step 0..17, 30 after a ledge hop
 

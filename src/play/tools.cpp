@@ -33,7 +33,8 @@ void startwork(shell::Game& g, int frame, int state, int action) {
   p.frame = frame;
   p.state = state;
   p.tool += kAtWork;
-  g.replay.actiontype = action;
+  // The tick the work starts records its code; the ticks of work after it, the keys held.
+  record(g, action);
 }
 
 void throwweapon(shell::Game& g) {
@@ -151,7 +152,7 @@ void usetool(shell::Game& g) {
 void breakwall(shell::Game& g) {
   data::players& p = g.player;
   PlayState& s = g.play;
-  record(g, kBreakAction);
+  record(g, heldcode(g));
   // The second layer is the column after the first, reached by the step into the opening.
   if (layerinwork(s)) {
     const int c = p.x / kTile, r = p.y / kTile;
@@ -174,7 +175,7 @@ void breakwall(shell::Game& g) {
 void digfloor(shell::Game& g) {
   data::players& p = g.player;
   PlayState& s = g.play;
-  record(g, kDigAction);
+  record(g, heldcode(g));
   // The player stays put; the second layer is the row under the first.
   if (layerinwork(s)) {
     const int c = p.x / kTile, r = p.y / kTile + (s.digingcounter < 3 ? 2 : 3);

@@ -46,14 +46,13 @@ void setcell(shell::Game& g, const data::traps& t, int c, int r, int code) {
 // A direction the player pushes with: its key held, or in a replay the replayed action.
 bool pushing(shell::Game& g, int direction) {
   const int key = direction == 1 ? g.keys.leftarrow : g.keys.rightarrow;
-  return g.rt.KeyDown(key) || (g.run.demomode && replay::replaycode(g) == direction);
+  return g.rt.KeyDown(key) || replayheld(g, direction);
 }
 // Only one of the two directions: a door ignores a player holding both.
 bool pushingonly(shell::Game& g, int direction) {
   const int other = direction == 1 ? g.keys.rightarrow : g.keys.leftarrow;
   const int key = direction == 1 ? g.keys.leftarrow : g.keys.rightarrow;
-  return (g.rt.KeyDown(key) && !g.rt.KeyDown(other)) ||
-         (g.run.demomode && replay::replaycode(g) == direction);
+  return (g.rt.KeyDown(key) && !g.rt.KeyDown(other)) || replayheld(g, direction);
 }
 
 void trapwall(shell::Game& g, data::traps& t) {
@@ -279,7 +278,7 @@ void doorpassage(shell::Game& g) {
   data::players& p = g.player;
   g.world.traplist.each([&](data::traps& t) {
     if (t.active != kPassing) return;
-    record(g, g.replay.actiontype);
+    record(g, heldcode(g));
     t.tick += 1;
     const int state = p.state;
     const int target = t.x * kTile + (state == 22   ? -48

@@ -15,10 +15,6 @@ namespace {
 // Bytes of the count in front of the entries, and of one entry (code byte, 32-bit count).
 constexpr int kHeaderBytes = 4;
 constexpr int kEntryBytes = 5;
-constexpr int kJumpLeft = 6;
-constexpr int kJumpRight = 7;
-// A replayed sideways jump whose run is this long needs the landing tick counted as well.
-constexpr int kLongJumpRun = 37;
 
 bool tableReady(const shell::Game& g) {
   return g.demo.size() >= 2;
@@ -130,15 +126,6 @@ int replaycode(shell::Game& g) {
   const int k = g.replay.actioncount;
   if (!tableReady(g) || k < 0 || k >= kTableSize) return 0;
   return g.demo[0][k];
-}
-
-void jumpendstep(shell::Game& g) {
-  if (g.run.demomode == 0 || !tableReady(g)) return;
-  const int k = g.replay.actioncount;
-  if (k < 0 || k >= kTableSize) return;
-  const int code = g.demo[0][k];
-  if ((code == kJumpLeft || code == kJumpRight) && g.demo[1][k] == kLongJumpRun)
-    g.replay.actionno += 1;
 }
 
 }  // namespace replay

@@ -45,8 +45,4 @@ void replaystep(shell::Game& g);
 // run outside the table.
 int replaycode(shell::Game& g);
 
-// After a replayed jump to the left or right ends: when the current entry's run is 37 ticks long,
-// one more tick is counted in it (the landing tick that recording did not see).
-void jumpendstep(shell::Game& g);
-
 }  // namespace replay

@@ -14,6 +14,7 @@
 #include "replay/replay.h"
 #include "shell/choosers.h"
 #include "shell/game.h"
+#include "shell/levelstart.h"
 #include "shell/mainmenu.h"
 #include "shell/progress.h"
 #include "shell/startup.h"
@@ -53,7 +54,9 @@ void mainmenustate(Game& g) {
   g.run.user = 0;
   g.run.mainmenu = 0;
   g.run.demomode = 0;
+  // A click that ended the screen before (game over, a refused level) is no choice on the menu.
   rt.FlushKeys();
+  rt.FlushMouse();
   rt.StopChannel(s.sfx);
   rt.StopChannel(s.song);
   // The title music plays at the runtime's own volume, whatever the music volume is.
@@ -133,21 +136,25 @@ void congratulations(Game& g) {
 }
 
 // Lines of text, each centred at its height, on a cleared screen until Space or Esc.
+// Nothing pressed before the screen shows answers it, and its answer goes no further.
 void waitscreen(Game& g, std::initializer_list<std::pair<std::string, int>> lines) {
+  g.rt.FlushKeys();
+  g.rt.FlushMouse();
   do {
     g.rt.Cls();
     for (const auto& [text, y] : lines) render::displaytext(g, text, 0, y, 1, 1);
     showframe(g);
   } while (!anyhit(g, {key::kEsc, g.keys.spacebar}));
   g.rt.FlushKeys();
+  g.rt.FlushMouse();
 }
 
-// A stage that cannot be read (a damaged or foreign file chosen as a user level) is not played:
-// the world would still hold the level before it, or nothing. The reason stays on screen until
-// Space or Esc, and the game goes back to the main menu.
-void unreadablestage(Game& g, const std::string& name) {
-  waitscreen(g, {{"LEVEL " + platform::Upper(name), 250},
-                 {platform::Upper(g.world.msg), 300},
+// A stage that is missing or cannot be read (a damaged or foreign file chosen as a user level)
+// is not played: the world would still hold the level before it, or nothing. The reason stays
+// on screen until Space or Esc, and the game goes back to the main menu.
+void unreadablestage(Game& g, const std::string& stage, LevelStart why) {
+  waitscreen(g, {{leveltitle(g, stage), 250},
+                 {refusalreason(g, why), 300},
                  {"SPACE BAR/ESC TO RETURN TO MAIN MENU", 580}});
   g.game.state = kStateMainMenu;
   g.game.levelno = 0;
@@ -160,9 +167,7 @@ void unreadablestage(Game& g, const std::string& name) {
 void nextlevel(Game& g) {
   platform::Runtime& rt = g.rt;
   Run& run = g.run;
-  data::pakinit(rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                buildconfig::kPakPositionKey);
-  playframe(g);
+  openlevel(g);
   const platform::Image snapshot = rt.CopyImage(g.assets.bufferimg);
   if (g.game.levelno >= 70) {
     rt.FreeImage(snapshot);
@@ -170,7 +175,6 @@ void nextlevel(Game& g) {
     g.game.state = kStateMainMenu;
     return;
   }
-  play::resetall(g);
   if (g.game.levelno == 0 && run.user == 0 && run.demomode == 0) chooselevel(g);
   if (run.tutorial) {
     run.demomode = 1;
@@ -184,30 +188,14 @@ void nextlevel(Game& g) {
     g.game.state = kStateMainMenu;
     rt.FreeImage(snapshot);
     pakclean(g);
-  } else {
-    titlescreen(g, snapshot);
-    rt.FreeImage(snapshot);
-    rt.StopChannel(g.shell.sfx);
-    const std::string stage =
-        run.user == 0 ? "LEVEL " + std::to_string(g.game.levelno + 1) : run.userstage;
-    if (run.user == 0) {
-      g.game.levelno += 1;
-      run.songnumber = g.game.levelno;
-    }
-    data::loadstage(g, stage);
-    if (g.world.sn.empty()) {
-      unreadablestage(g, stage);
-      return;
-    }
-    if (run.demomode) replay::loadreplay(g);
-    if (run.user == 1 || g.game.levelno <= 25)
-      run.sng = "Song1.ogg";
-    else if (g.game.levelno <= 50)
-      run.sng = "Song2.ogg";
-    else
-      run.sng = "Song3.ogg";
+    rt.FlushKeys();
+    return;
   }
-  rt.FlushKeys();
+  titlescreen(g, snapshot);
+  rt.FreeImage(snapshot);
+  const std::string stage = nextstagename(g);
+  const LevelStart started = startlevel(g);
+  if (started != LevelStart::Started) unreadablestage(g, stage, started);
 }
 
 // State 28.
@@ -233,12 +221,16 @@ void quit(Game& g) {
   platform::Runtime& rt = g.rt;
   Shell& s = g.shell;
   rt.FlushKeys();
+  rt.FlushMouse();
   while (s.quit == 0) {
     showframe(g);
     rt.DrawImage(g.assets.esc_quit, 300, 280);
     if (rt.KeyHit(key::kY)) s.quit = 1;
     if (rt.KeyHit(key::kN)) s.quit = 2;
   }
+  // What was pressed or clicked while the question stood is not for the screen under it.
+  rt.FlushKeys();
+  rt.FlushMouse();
   rt.SetBuffer(rt.ImageBuffer(g.assets.bufferimg));
   if (s.quit == 1) {
     if (g.game.state == kStateMainMenu) {
@@ -263,10 +255,11 @@ void levelcompleted(Game& g) {
   g.game.state = kStateNextLevel;
   g.run.demomode = 0;
   if (g.run.tutorial && g.run.tutno > 10) g.game.state = kStateMainMenu;
-  if (g.game.levelno >= 1 && g.game.levelno <= kShippedLevels) {
+  // Only a shipped level is marked done, but the progress file is written at every completion,
+  // so a missing or shortened one is made whole again by whatever level is finished next.
+  if (g.run.user == 0 && g.game.levelno >= 1 && g.game.levelno <= kShippedLevels)
     g.played[g.game.levelno] = g.game.levelno;
-    writeprogress(g);
-  }
+  writeprogress(g);
   g.rt.FlushKeys();
 }
 

@@ -53,7 +53,7 @@ TEST_F(Tools, WallToolsBreakOneOrTwoColumnsAndStepIntoTheOpening) {
     EXPECT_EQ(g.play.showtip, 0);
     EXPECT_EQ(at(8, 18), 0);  // cleared from the first tick
     EXPECT_EQ(at(8, 19), 0);
-    EXPECT_EQ(g.replay.actiontype, 9);
+    EXPECT_EQ(g.replay.lastactiontype, 9);  // the tick the work starts records it
     ticks(c.ticks - 2);
     EXPECT_EQ(player().state, play::kBreaking);
     tick();

@@ -279,21 +279,4 @@ TEST_F(ReplayTest, ACodeOutsideTheTableReadsAsNoAction) {
   EXPECT_EQ(g().replay.actioncount, replay::kTableSize - 1);
 }
 
-TEST_F(ReplayTest, OnlyALongSidewaysJumpGetsItsLandingTickCounted) {
-  struct Case {
-    int demomode, code, run, extra;
-  };
-  for (const Case& c : {Case{1, 6, 37, 1}, Case{1, 7, 37, 1}, Case{1, 5, 37, 0}, Case{1, 7, 36, 0},
-                        Case{0, 7, 37, 0}}) {
-    SCOPED_TRACE(testing::Message() << c.demomode << " " << c.code << " " << c.run);
-    g().run.demomode = c.demomode;
-    g().replay.actioncount = 3;
-    g().replay.actionno = 10;
-    g().demo[0][3] = c.code;
-    g().demo[1][3] = c.run;
-    replay::jumpendstep(g());
-    EXPECT_EQ(g().replay.actionno, 10 + c.extra);
-  }
-}
-
 }  // namespace

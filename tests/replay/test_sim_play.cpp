@@ -236,3 +236,48 @@ TEST_F(SimPlayTest, VerifyListsEveryStageAndASummary) {
 }
 
 }  // namespace
+
+namespace {
+
+// One room: a ledge of floor on row 10 from column 0 to 7 over a floor across row 20, the player
+// on a gold piece at (3, 8), the exit door at (7, 16) asking for that gold.
+std::string ledgeroom() {
+  std::string rows;
+  for (int r = 0; r < 24; ++r) {
+    std::string row(32, '.');
+    if (r == 10) row.replace(0, 8, 8, '#');
+    if (r == 20) row.assign(32, '#');
+    rows += row + "\n";
+  }
+  return "theme 0\nbackground 1\n\nroom 0 0\n" + rows +
+         "\nitem gold room 0 0 at 3 8\n\nplayer room 0 0 at 3 8\nexit room 0 0 at 7 16 gold 1\n";
+}
+
+}  // namespace
+
+TEST_F(SimPlayTest, ALevelFinishedLiveAfterALongSideJumpIsFinishedByItsSolution) {
+  // Right held from the start and the jump at frame 8: a jump whose run is 37 ticks long, then
+  // a walk off the ledge and a fall onto the door.
+  const fs::path source = writefile("ledge.txt", ledgeroom());
+  fs::create_directories(dir / "PlayerLevels");
+  ASSERT_TRUE(testing_support::compileLevel(source, dir / "PlayerLevels" / "LEDGE"));
+  const std::string keys = writefile("keys.movie", "0 down right\n8 hit space\n");
+  ASSERT_EQ(sim({"play", "LEDGE", "--user", "--keys", keys, "--ticks", "1000"}), 0) << err.str();
+  json live = lines()[0];
+  ASSERT_EQ(live["result"], "completed");
+  EXPECT_EQ(live["tick"], 405);
+  ASSERT_TRUE(fs::exists(dir / "PlayerLevels" / "LEDGE.SOL"));
+  ASSERT_EQ(sim({"play", "LEDGE", "--user", "--demo", "--ticks", "1000"}), 0) << err.str();
+  json replayed = lines()[0];
+  EXPECT_EQ(replayed["result"], "completed");
+  EXPECT_EQ(replayed["tick"], 406);  // one tick behind: the recording starts with one of standing
+  EXPECT_EQ(replayed["player"]["x"], live["player"]["x"]);
+}
+
+TEST_F(SimPlayTest, AUserLevelThatCannotBeReadIsRefusedWithItsReason) {
+  fs::create_directories(dir / "PlayerLevels");
+  writefile("PlayerLevels/JUNK", "0123456789");
+  EXPECT_EQ(sim({"play", "JUNK", "--user", "--ticks", "10"}), 1);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("JUNK cannot be played: corrupt data"), std::string::npos) << err.str();
+}

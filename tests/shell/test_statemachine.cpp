@@ -5,6 +5,7 @@
 
 #include "platform/headless/movie.h"
 #include "shell/game.h"
+#include "shell/levelstart.h"
 #include "shell/progress.h"
 #include "shell/startup.h"
 #include "shell/statemachine.h"
@@ -136,6 +137,36 @@ TEST_F(StateMachineTest, AnUnreadableUserLevelSaysSoAndGoesBackToTheMenu) {
   EXPECT_TRUE(testing_support::filesStartingWith(dir.path(), "TMP").empty());
 }
 
+// A shipped level that is not in LEVELS.BIN is missing, not corrupt, and its title says its
+// name once.
+TEST_F(StateMachineTest, AMissingShippedLevelIsRefusedAsMissing) {
+  {
+    HeadlessGame h(dir.str());
+    ASSERT_TRUE(shell::startup(*h.game, fatal)) << fatal;
+    shell::Game& g = *h.game;
+    g.game.levelno = 68;  // the build ships no LEVEL 69
+    g.run.user = 0;
+    shell::openlevel(g);
+    const shell::LevelStart started = shell::startlevel(g);
+    EXPECT_EQ(started, shell::LevelStart::Missing);
+    EXPECT_EQ(shell::leveltitle(g, "LEVEL 69"), "LEVEL 69");
+    EXPECT_EQ(shell::refusalreason(g, started), "THIS LEVEL IS MISSING");
+    g.run.user = 1;
+    g.run.tutorial = 1;
+    g.run.tutno = 4;
+    EXPECT_EQ(shell::leveltitle(g, "Tut4"), "TUTORIAL 4");
+    g.run.tutorial = 0;
+    EXPECT_EQ(shell::leveltitle(g, "mine"), "LEVEL MINE");
+  }
+  shell::Game& g =
+      runFrom(shell::kStateNextLevel, "5 hit space\n30 hit space\n", 60, [](shell::Game& h) {
+        h.game.levelno = 68;
+        h.run.user = 0;
+      });
+  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.levelno, 0);
+}
+
 TEST_F(StateMachineTest, QuitFromTheMenuCleansUpAndEnds) {
   shell::Game& g = run("5 hit esc\n9 hit y\n", 100);
   EXPECT_EQ(g.endreason, "End");
@@ -186,15 +217,19 @@ TEST_F(StateMachineTest, CompletingLevelSixtySevenSurvivesARestart) {
   EXPECT_EQ(again.game->played[66], 0);
 }
 
-TEST_F(StateMachineTest, UserLevelsAndTutorialsLeaveProgressAlone) {
+// Every completion writes the progress file again, so a missing one comes back; only a shipped
+// level is marked done in it.
+TEST_F(StateMachineTest, UserLevelsAndTutorialsRewriteProgressButMarkNothing) {
   HeadlessGame h(dir.str());
   ASSERT_TRUE(shell::startup(*h.game, fatal)) << fatal;
-  for (int levelno : {0, -3}) {
+  for (int levelno : {0, -3, 5}) {
+    fs::remove(dir / "Played.Bin");
     h.game->game.levelno = levelno;
     h.game->run.user = 1;
     shell::levelcompleted(*h.game);
+    ASSERT_TRUE(fs::exists(dir / "Played.Bin")) << levelno;
+    EXPECT_EQ(testing_support::readBytes(dir / "Played.Bin"), std::vector<std::uint8_t>(70, 0));
   }
-  EXPECT_FALSE(fs::exists(dir / "Played.Bin"));
   h.game->run.tutorial = 1;
   h.game->run.tutno = 11;
   shell::levelcompleted(*h.game);

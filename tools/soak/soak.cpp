@@ -1,7 +1,5 @@
 #include "soak.h"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,8 +18,10 @@
 #include "platform/runtime.h"
 #include "play/gameloop.h"
 #include "play/player.h"
+#include "playfolder.h"
 #include "replay/replay.h"
 #include "shell/game.h"
+#include "shell/levelstart.h"
 #include "shell/startup.h"
 #include "statehash.h"
 
@@ -37,96 +37,6 @@ constexpr std::int64_t kCellsEvery = 1000;
 // means the game is stuck in a loop that never ends.
 constexpr std::int64_t kFramesPerTickAllowed = 4;
 constexpr std::int64_t kFrameAllowance = 100000;
-
-// The copy of the game folder the soak plays in, removed again afterwards unless kept.
-class PlayFolder {
- public:
-  PlayFolder(const Options& o, std::string& why) : keep_(o.keep) {
-    std::error_code ec;
-    const fs::path base = o.workDir.empty() ? fs::temp_directory_path(ec) : fs::path(o.workDir);
-    std::string pattern = (base / "sk-soak-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      why = "cannot make a folder in " + base.string();
-      return;
-    }
-    path_ = pattern;
-    const fs::path game = o.gameDir;
-    if (!fs::is_regular_file(game / "DATA.BIN", ec)) {
-      why = o.gameDir + " is no built game folder (it has no DATA.BIN)";
-      return;
-    }
-    for (const auto& entry : fs::directory_iterator(game, ec)) {
-      const std::string name = entry.path().filename().string();
-      // Only what the game reads: no programs, and none of a player's settings or levels.
-      if (name == "sandkeep" || name == "sandkeep-sim" || name == "prefs.ini" ||
-          name == "dkeys.cfg" || name == "Played.Bin" || name == "PlayerLevels")
-        continue;
-      fs::copy(entry.path(), path_ / name, fs::copy_options::recursive, ec);
-      if (ec) {
-        why = "cannot copy " + entry.path().string() + ": " + ec.message();
-        return;
-      }
-    }
-    fs::create_directories(path_ / "PlayerLevels", ec);
-    fs::copy_file(o.level, path_ / "PlayerLevels" / kStageName, ec);
-    if (ec) why = "cannot copy the level " + o.level + ": " + ec.message();
-  }
-  ~PlayFolder() {
-    std::error_code ec;
-    if (!keep_ && !path_.empty()) fs::remove_all(path_, ec);
-  }
-  PlayFolder(const PlayFolder&) = delete;
-  PlayFolder& operator=(const PlayFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
-  // Files a run must not leave behind: copies extracted from a pak ("TMP..." names) and the
-  // temporaries of writes that replace a file (".sk-" names beside the file).
-  std::vector<std::string> leftovers() const {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(path_, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      const std::string name = it->path().filename().string();
-      const bool copy = name.size() >= 3 && (name[0] == 'T' || name[0] == 't') &&
-                        (name[1] == 'M' || name[1] == 'm') && (name[2] == 'P' || name[2] == 'p');
-      if (copy || name.find(".sk-") != std::string::npos)
-        out.push_back(fs::relative(it->path(), path_, ec).string());
-    }
-    return out;
-  }
-
- private:
-  fs::path path_;
-  bool keep_;
-};
-
-// What the menu's Play sets before the first level of a run of user levels.
-void setUpRun(shell::Game& g, int difficulty) {
-  sim::prepareplayrun(g, difficulty);
-  g.run.tutorial = 0;
-  g.run.tutno = 0;
-  g.run.user = 1;
-  g.run.userstage = kStageName;
-  g.run.replayname = kStageName;
-  g.run.demomode = 0;
-  g.game.levelno = 0;
-}
-
-// The next-level step for a user level, without its title screen: the level pak opened again,
-// the per-level reset, the stage loaded and, in the replay, its solution.
-void startLevel(shell::Game& g) {
-  platform::Runtime& rt = g.rt;
-  data::pakinit(rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                buildconfig::kPakPositionKey);
-  rt.Viewport(16, 0, 768, 600);
-  rt.Origin(16, 0);
-  play::resetall(g);
-  rt.StopChannel(g.shell.sfx);
-  data::loadstage(g, g.run.userstage);
-  if (g.run.demomode) replay::loadreplay(g);
-  g.run.sng = "Song1.ogg";
-  rt.FlushKeys();
-}
 
 std::uint64_t hashPicture(const platform::Surface& s) {
   StateHash h;
@@ -228,10 +138,26 @@ void checkMemory(const Options& o, Report& r) {
 
 }  // namespace
 
+void setUpUserRun(shell::Game& g, int difficulty, const std::string& stage) {
+  sim::prepareplayrun(g, difficulty);
+  g.run.tutorial = 0;
+  g.run.tutno = 0;
+  g.run.user = 1;
+  g.run.userstage = stage;
+  g.run.replayname = stage;
+  g.run.demomode = 0;
+  g.game.levelno = 0;
+}
+
+bool startUserLevel(shell::Game& g) {
+  shell::openlevel(g);
+  return shell::startlevel(g) == shell::LevelStart::Started;
+}
+
 bool runSoak(const Options& o, Report& r) {
   const auto began = std::chrono::steady_clock::now();
   std::string why;
-  PlayFolder folder(o, why);
+  PlayFolder folder(o.gameDir, o.workDir, o.keep, {{o.level, kStageName}}, why);
   if (!why.empty()) {
     r.failure = why;
     return false;
@@ -255,9 +181,8 @@ bool runSoak(const Options& o, Report& r) {
       r.failure = "the game did not start: " + why;
       return false;
     }
-    setUpRun(g, o.difficulty);
-    startLevel(g);
-    if (g.world.msg != "Stage Loaded Successfully") {
+    setUpUserRun(g, o.difficulty, kStageName);
+    if (!startUserLevel(g)) {
       r.failure = o.level + " is no stage the game can load (" + g.world.msg + ")";
       return false;
     }
@@ -309,7 +234,10 @@ bool runSoak(const Options& o, Report& r) {
         } else {
           ++r.switches;
         }
-        startLevel(g);
+        if (!startUserLevel(g)) {
+          r.failure = "the level could not be started again at tick " + std::to_string(r.ticks);
+          break;
+        }
         activity.restart();
         mode = g.run.demomode;
         levelStart = r.ticks;

@@ -10,6 +10,10 @@
 
 #include "monkey.h"
 
+namespace shell {
+struct Game;
+}
+
 namespace soak {
 
 struct Options {
@@ -66,6 +70,13 @@ struct Report {
   double seconds = 0;
   std::string failure;  // empty when the run went through
 };
+
+// What the menu's Play sets before the first level of a run of user levels: the user level
+// `stage`, played live.
+void setUpUserRun(shell::Game& g, int difficulty, const std::string& stage);
+// The next-level step for a user level, without its title screen. False when the stage cannot
+// be read.
+bool startUserLevel(shell::Game& g);
 
 // Plays the soak. Returns false with `report.failure` saying why when the game could not start,
 // crashed out of a loop, hung, left play or its memory grew past the margin.

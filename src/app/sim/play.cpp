@@ -21,6 +21,7 @@
 #include "play/gameloop.h"
 #include "replay/replay.h"
 #include "shell/game.h"
+#include "shell/levelstart.h"
 #include "shell/startup.h"
 
 namespace sim {
@@ -398,17 +399,9 @@ class LevelRun {
     g.game.levelno = ref.levelno > 0 ? ref.levelno - 1 : 0;
     g.game.state = shell::kStateNextLevel;
 
-    // The next-level step, without its chooser and title screen.
-    data::pakinit(rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                  buildconfig::kPakPositionKey);
-    rt.Viewport(16, 0, 768, 600);
-    rt.Origin(16, 0);
-    if (g.run.user == 0) {
-      g.run.replayname = "LEVEL " + std::to_string(ref.levelno);
-    } else {
-      g.run.replayname = platform::Upper(g.run.userstage);
-    }
-    const std::string stagename = ref.levelno > 0 ? g.run.replayname : g.run.userstage;
+    // The level started as the level sequence starts it, without its chooser and title screen.
+    shell::openlevel(g);
+    const std::string stagename = shell::nextstagename(g);
     if (g.run.user == 1 && g.run.tutorial == 0) {
       if (rt.files().fileType(g.shell.filepath + stagename) != 1) {
         why = "no user level " + stagename + " in " + g.shell.filepath;
@@ -418,38 +411,27 @@ class LevelRun {
       why = "LEVELS.BIN holds no stage " + stagename;
       return false;
     }
-    play::resetall(g);
-    rt.StopChannel(g.shell.sfx);
-    if (ref.levelno > 0) {
-      g.game.levelno += 1;
-      data::loadstage(g, stagename);
-      g.run.songnumber = g.game.levelno;
-    } else {
-      data::loadstage(g, stagename);
+    // A solution given as a file stands in for the level's own.
+    const bool fromFile = g.run.demomode && o_.source == Source::File;
+    if (fromFile) g.run.demomode = 0;
+    const shell::LevelStart started = shell::startlevel(g);
+    if (started != shell::LevelStart::Started) {
+      why = stagename + " cannot be played: " + platform::Lower(shell::refusalreason(g, started));
+      return false;
     }
-    if (g.run.demomode) {
-      if (o_.source == Source::File) {
-        std::vector<std::uint8_t> bytes;
-        std::string text;
-        const bool read = readHostFile(o_.replayFile, text);
-        bytes.assign(text.begin(), text.end());
-        if (!read || !replay::readsolution(g, bytes)) {
-          err << "sandkeep-sim: " << o_.replayFile
-              << (read ? " is not a usable solution" : " cannot be read")
-              << "; the level is played live\n";
-          g.run.demomode = 0;
-        }
+    if (fromFile) {
+      std::vector<std::uint8_t> bytes;
+      std::string text;
+      const bool read = readHostFile(o_.replayFile, text);
+      bytes.assign(text.begin(), text.end());
+      if (read && replay::readsolution(g, bytes)) {
+        g.run.demomode = 1;
       } else {
-        replay::loadreplay(g);
+        err << "sandkeep-sim: " << o_.replayFile
+            << (read ? " is not a usable solution" : " cannot be read")
+            << "; the level is played live\n";
       }
     }
-    if (g.run.user == 1 || g.game.levelno <= 25)
-      g.run.sng = "Song1.ogg";
-    else if (g.game.levelno <= 50)
-      g.run.sng = "Song2.ogg";
-    else
-      g.run.sng = "Song3.ogg";
-    rt.FlushKeys();
 
     // The movie counts from the first tick of play. Input reaches the game at a frame's end, so
     // one frame passes before play for the keys of tick 0 to be down when it starts.

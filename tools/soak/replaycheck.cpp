@@ -1,0 +1,375 @@
+#include "replaycheck.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "monkey.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/runtime.h"
+#include "play/gameloop.h"
+#include "play/player.h"
+#include "playfolder.h"
+#include "replay/replay.h"
+#include "shell/game.h"
+#include "shell/startup.h"
+#include "soak.h"
+
+namespace soak {
+namespace {
+
+namespace fs = std::filesystem;
+using Event = platform::MovieEvent;
+
+constexpr int kExitAction = 100;
+
+std::uint64_t mix(std::uint64_t h, std::int32_t v) {
+  h ^= static_cast<std::uint32_t>(v);
+  return h * 1099511628211ull;
+}
+
+template <class T>
+std::uint64_t hashRecords(const data::RecordList<T>& list) {
+  std::uint64_t h = 1469598103934665603ull;
+  list.each([&](const T& r) {
+    std::int32_t v[sizeof(T) / sizeof(std::int32_t)];
+    std::memcpy(v, &r, sizeof v);
+    for (std::int32_t x : v) h = mix(h, x);
+  });
+  return h;
+}
+
+// Everything of the level a tick can change, as it stands after the tick.
+struct Snapshot {
+  int gamestate = 0, roomx = 0, roomy = 0;
+  data::players player{};
+  int jcounter = 0, rectjump = 0, dx = 0, deep = 0, digingtimer = 0, digingcounter = 0,
+      digframe = 0, dooropened = 0;
+  data::exitdoors door{};
+  std::uint64_t items = 0, traps = 0, weapons = 0, cells = 0;
+  int code = 0, keys = 0, fire = 0;  // for the report: the tick's code, the direction held, fire
+
+  static Snapshot of(const shell::Game& g) {
+    const data::World& w = g.world;
+    Snapshot s;
+    s.gamestate = g.game.state;
+    s.roomx = w.roomx;
+    s.roomy = w.roomy;
+    s.player = g.player;
+    // The walking picture is drawing only: it runs on the keys held, which a replay has not.
+    s.player.animframe = 0;
+    const play::PlayState& p = g.play;
+    s.jcounter = p.jcounter;
+    s.rectjump = g.look.rectjump;
+    s.dx = p.dx;
+    // The depth of the work is set when work starts and read only while it lasts; a use of a
+    // tool that finds nothing to work on sets it too, which its replay may not.
+    const int st = g.player.state;
+    s.deep = st == play::kBreaking || st == play::kDigging ? p.deep : 0;
+    s.digingtimer = p.digingtimer;
+    s.digingcounter = p.digingcounter;
+    s.digframe = p.digframe;
+    s.dooropened = p.dooropened;
+    s.door = g.exitdoor;
+    s.items = hashRecords(w.itemlist);
+    s.traps = hashRecords(w.traplist);
+    s.weapons = hashRecords(w.weaponlist);
+    std::uint64_t h = 1469598103934665603ull;
+    for (int r = 0; r < 6; ++r)
+      for (int c = 0; c < 6; ++c) {
+        if (!w.room(c, r)) continue;
+        for (int ty = 0; ty < data::kRoomRows; ++ty)
+          for (int tx = 0; tx < data::kRoomCols; ++tx)
+            h = mix(h, w.stage(c * data::kRoomCols + tx, r * data::kRoomRows + ty));
+      }
+    s.cells = h;
+    return s;
+  }
+
+  // The first difference from `o`, named; empty when there is none.
+  std::string differs(const Snapshot& o) const {
+    std::ostringstream out;
+    auto field = [&](const char* name, std::int64_t a, std::int64_t b) {
+      if (a != b && out.tellp() == 0) out << name << " " << a << " instead of " << b;
+    };
+    const data::players &p = player, &q = o.player;
+    field("game state", gamestate, o.gamestate);
+    field("room column", roomx, o.roomx);
+    field("room row", roomy, o.roomy);
+    field("player x", p.x, q.x);
+    field("player y", p.y, q.y);
+    field("player state", p.state, q.state);
+    field("player tool", p.tool, q.tool);
+    field("player frame", p.frame, q.frame);
+    field("player facing", p.facing, q.facing);
+    field("player last facing", p.lastfacing, q.lastfacing);
+    field("player step count", p.stepcount, q.stepcount);
+    field("player fall time", p.falltime, q.falltime);
+    field("player score", p.score, q.score);
+    field("player lives", p.lives, q.lives);
+    field("player bonus points", p.bonuspoints, q.bonuspoints);
+    field("player speed", p.xspeed, q.xspeed);
+    field("player climbing speed", p.climbspeed, q.climbspeed);
+    field("player jump frame", p.jumpframe, q.jumpframe);
+    field("player placed", p.placed, q.placed);
+    field("player room column", p.roomx, q.roomx);
+    field("player room row", p.roomy, q.roomy);
+    field("player death timer", p.dietimer, q.dietimer);
+    field("jump step", jcounter, o.jcounter);
+    field("jump direction", rectjump, o.rectjump);
+    field("push look-ahead", dx, o.dx);
+    field("work depth", deep, o.deep);
+    field("work timer", digingtimer, o.digingtimer);
+    field("work steps", digingcounter, o.digingcounter);
+    field("gold left", door.goldleft, o.door.goldleft);
+    field("exit door state", door.doorstate, o.door.doorstate);
+    field("exit door timer", door.exittimer, o.door.exittimer);
+    field("exit door step", door.exitstep, o.door.exitstep);
+    field("items", static_cast<std::int64_t>(items != o.items), 0);
+    field("traps", static_cast<std::int64_t>(traps != o.traps), 0);
+    field("weapons", static_cast<std::int64_t>(weapons != o.weapons), 0);
+    field("cells", static_cast<std::int64_t>(cells != o.cells), 0);
+    if (out.tellp() == 0 && std::memcmp(&player, &o.player, sizeof player) != 0)
+      out << "the player record";
+    if (out.tellp() == 0 && std::memcmp(&this->door, &o.door, sizeof door) != 0)
+      out << "the exit door record";
+    return out.str();
+  }
+};
+
+bool itemnear(const shell::Game& g) {
+  const data::players& p = g.player;
+  bool near = false;
+  g.world.itemlist.each([&](const data::items& it) {
+    const int dx = it.x * 24 - p.x, dy = it.y * 24 - p.y;
+    if (it.roomx == g.world.roomx && it.roomy == g.world.roomy && dx > -96 && dx < 96 && dy > -96 &&
+        dy < 96)
+      near = true;
+  });
+  return near;
+}
+
+// The check's player: a direction or none held for a while, the action key tapped now and then.
+// Keys held together are left out: the direction code of such keys (left and down read as up)
+// cannot say what the keys were, and the rules that read the keys themselves (doors, stones, the
+// room change) then see more than a solution can hold.
+class Keys {
+ public:
+  explicit Keys(std::uint64_t seed) : rnd_(seed) {}
+
+  void step(const shell::Game& g, std::int64_t tick, std::int64_t frame,
+            platform::HeadlessBackend& backend) {
+    if (tick >= nextChange_) {
+      if (held_) backend.schedule({static_cast<int>(frame), Event::Kind::KeyUp, held_, 0, ""});
+      const int roll = rnd_.below(100);
+      const shell::Keys& k = g.keys;
+      held_ = roll < 25   ? 0
+              : roll < 47 ? k.leftarrow
+              : roll < 69 ? k.rightarrow
+              : roll < 85 ? k.uparrow
+                          : k.downarrow;
+      if (held_) backend.schedule({static_cast<int>(frame), Event::Kind::KeyDown, held_, 0, ""});
+      nextChange_ = tick + 2 + rnd_.below(40);
+    }
+    if (rnd_.below(100) < 4) {
+      backend.schedule({static_cast<int>(frame), Event::Kind::KeyDown, g.keys.spacebar, 0, ""});
+      backend.schedule({static_cast<int>(frame + 1), Event::Kind::KeyUp, g.keys.spacebar, 0, ""});
+      // With something in hand the key throws or digs: the direction is let go for that tick
+      // (a jump takes the direction with it). So it is beside an item, which may be in his hand
+      // by the time the key acts.
+      if (held_ && (g.player.tool != 0 || itemnear(g))) {
+        backend.schedule({static_cast<int>(frame), Event::Kind::KeyUp, held_, 0, ""});
+        held_ = 0;
+        nextChange_ = tick + 2;  // a direction again once the key has acted
+      }
+    }
+  }
+
+  void release(const shell::Game& g, std::int64_t frame, platform::HeadlessBackend& backend) {
+    if (held_) backend.schedule({static_cast<int>(frame), Event::Kind::KeyUp, held_, 0, ""});
+    backend.schedule({static_cast<int>(frame), Event::Kind::KeyUp, g.keys.spacebar, 0, ""});
+    held_ = 0;
+  }
+
+ private:
+  Random rnd_;
+  int held_ = 0;
+  std::int64_t nextChange_ = 0;
+};
+
+void countMoves(const shell::Game& g, const Snapshot& before, const Snapshot& after,
+                ReplayCheckReport::Moves& m) {
+  const int s = g.player.state;
+  if (s == play::kStanding && after.player.x != before.player.x) ++m.walking;
+  if (s == play::kClimbing) ++m.climbing;
+  if (s == play::kJumping) ++m.jumping;
+  if (s == play::kFalling) ++m.falling;
+  if (s == play::kBreaking) ++m.breaking;
+  if (s == play::kDigging) ++m.digging;
+  if (s >= play::kDoorFirst && s <= play::kDoorLast) ++m.doors;
+  if (g.world.weaponlist.size() > 0) ++m.throws;
+  if (after.roomx != before.roomx || after.roomy != before.roomy) ++m.rooms;
+  bool stone = false;
+  g.world.traplist.each([&](const data::traps& t) { stone = stone || (t.kind == 2 && t.active); });
+  if (stone || (after.traps != before.traps && after.cells != before.cells)) ++m.stones;
+}
+
+// The ticks before a difference, live and replayed, for the report.
+std::string window(const std::vector<Snapshot>& live, const std::vector<Snapshot>& replayed,
+                   int tick) {
+  std::ostringstream out;
+  out << "\n  live tick: x y state tool jump-step frame steps (code keys fire) | replayed";
+  for (int t = std::max(1, tick - 12); t <= tick; ++t) {
+    const data::players& a = live[static_cast<std::size_t>(t)].player;
+    const data::players& b = replayed[static_cast<std::size_t>(t + 1)].player;
+    out << "\n  " << t << ": " << a.x << " " << a.y << " " << a.state << " " << a.tool << " "
+        << live[static_cast<std::size_t>(t)].jcounter << " " << a.frame << " " << a.stepcount
+        << " (" << live[static_cast<std::size_t>(t)].code << " "
+        << live[static_cast<std::size_t>(t)].keys << " " << live[static_cast<std::size_t>(t)].fire
+        << ") | " << b.x << " " << b.y << " " << b.state << " " << b.tool << " "
+        << replayed[static_cast<std::size_t>(t + 1)].jcounter << " " << b.frame << " "
+        << b.stepcount << " (" << replayed[static_cast<std::size_t>(t + 1)].code << ")";
+  }
+  return out.str();
+}
+
+// A tick whose action key threw, dug or broke (or did nothing) while a direction was held: its
+// one code says what the key did, not which direction was held with it, which a door, a stone
+// (left and right) or the room change (any direction, past an edge) may read that tick. A
+// solution holds the play up to the tick before.
+bool beyondSolution(const shell::Game& g, const data::players& before) {
+  const int d = g.play.tickdirection;
+  const int code = g.replay.lastactiontype;
+  if (!g.play.fire || d < 1 || d > 4 || code < 8 || code > 10) return false;
+  // Left and right push doors and stones; any direction takes him over a room's edge.
+  const bool outside = before.x < 0 || before.x > 760 || before.y < 0 || before.y > 575;
+  return d <= 2 || outside;
+}
+
+// Both runs start from the same run of play: the points of the plays before do not count.
+void setUpPlay(shell::Game& g, const std::string& name, int demomode) {
+  setUpUserRun(g, 1, name);
+  g.player.bonuspoints = 0;
+  g.run.demomode = demomode;
+}
+
+// One live play and its replay. Empty when the replay kept step; otherwise where it did not.
+std::string checkOnePlay(shell::Game& g, platform::HeadlessBackend& backend,
+                         const std::string& name, std::uint64_t seed, int ticks,
+                         ReplayCheckReport& r) {
+  platform::Runtime& rt = g.rt;
+  std::vector<Snapshot> live;
+  setUpPlay(g, name, 0);
+  if (!startUserLevel(g)) return "the level could not be started: " + g.world.msg;
+  live.push_back(Snapshot::of(g));
+  Keys keys(seed);
+  keys.step(g, 0, backend.frames(), backend);
+  rt.Flip();  // the first keys are down when play starts
+  bool completed = false;
+  int comparable = -1;  // the last tick a solution can hold; -1 while every tick so far is
+  for (int t = 1; t <= ticks && g.game.state == shell::kStatePlay; ++t) {
+    play::updategame(g);
+    play::rendergame(g);
+    live.push_back(Snapshot::of(g));
+    live.back().code = g.replay.lastactiontype;
+    live.back().keys = g.play.tickdirection;
+    live.back().fire = g.play.fire;
+    if (comparable < 0 && beyondSolution(g, live[live.size() - 2].player)) comparable = t - 1;
+    countMoves(g, live[live.size() - 2], live.back(), r.moves);
+    completed = g.game.state != shell::kStatePlay && g.player.state == play::kLeaving;
+    keys.step(g, t, backend.frames(), backend);
+  }
+  keys.release(g, backend.frames(), backend);
+  rt.Flip();
+  const int played = static_cast<int>(live.size()) - 1;
+  const int compared = comparable < 0 ? played : comparable;
+  if (comparable >= 0) ++r.cutShort;
+  r.ticks += compared;
+  if (g.game.state == shell::kStatePlay) {
+    // Stopped at the limit: the run in progress is stored, as the exit would store it, and the
+    // table saved as the level's solution.
+    ++r.ranOut;
+    g.replay.actiontype = kExitAction;
+    replay::recordaction(g);
+    if (!replay::savereplay(g)) return "the recorded run could not be saved";
+  } else if (completed) {
+    ++r.completed;
+  } else {
+    return "the live play left play in state " + std::to_string(g.game.state) + " at tick " +
+           std::to_string(played) + " without finishing";
+  }
+
+  // The replay, started as F8 starts it: the level again, in replay mode, with its solution.
+  setUpPlay(g, name, 1);
+  if (!startUserLevel(g)) return "the level could not be started again: " + g.world.msg;
+  if (!g.run.demomode) return "the recorded solution could not be loaded";
+  std::vector<Snapshot> replayed(2);  // after replay tick t at t; the first two are not compared
+  for (int t = 1; t <= compared + 1; ++t) {
+    if (g.game.state != shell::kStatePlay)
+      return "the replay left play at tick " + std::to_string(t - 1) + ", the live play at " +
+             std::to_string(played);
+    const int code = replay::replaycode(g);
+    play::updategame(g);
+    play::rendergame(g);
+    if (t < 2) continue;  // the tick of standing the recording starts with
+    replayed.push_back(Snapshot::of(g));
+    replayed.back().code = code;
+    const std::string d = replayed.back().differs(live[static_cast<std::size_t>(t - 1)]);
+    if (!d.empty())
+      return "replay tick " + std::to_string(t) + " (live tick " + std::to_string(t - 1) +
+             "): " + d + window(live, replayed, t - 1);
+  }
+  if (comparable >= 0) return "";
+  if (completed && g.game.state == shell::kStatePlay)
+    return "the live play finished at tick " + std::to_string(played) +
+           ", the replay did not finish at " + std::to_string(played + 1);
+  if (!completed && g.game.state != shell::kStatePlay)
+    return "the replay left play, the live play went on";
+  return "";
+}
+
+}  // namespace
+
+bool runReplayCheck(const ReplayCheckOptions& o, ReplayCheckReport& r) {
+  for (std::size_t level = 0; level < o.levels.size(); ++level) {
+    const std::string name = "CHECK" + std::to_string(level + 1);
+    std::string why;
+    PlayFolder folder(o.gameDir, o.workDir, false, {{o.levels[level], name}}, why);
+    if (!why.empty()) {
+      r.failure = why;
+      return false;
+    }
+    platform::HeadlessOptions ho;
+    ho.frameLimit = static_cast<std::int64_t>(o.plays) * (2 * o.ticks + 16) + 100000;
+    auto owned = std::make_unique<platform::HeadlessBackend>(std::move(ho));
+    platform::HeadlessBackend& backend = *owned;
+    platform::Runtime rt(std::move(owned), folder.path().string());
+    auto game = std::make_unique<shell::Game>(rt);
+    shell::Game& g = *game;
+    rt.canvas().setDrawingEnabled(false);
+    try {
+      if (!shell::startup(g, why)) {
+        r.failure = "the game did not start: " + why;
+        return false;
+      }
+      for (int play = 0; play < o.plays; ++play) {
+        const std::uint64_t seed = o.seed * 1000003u + level * 7919u + static_cast<unsigned>(play);
+        ++r.plays;
+        const std::string d = checkOnePlay(g, backend, name, seed, o.ticks, r);
+        if (!d.empty()) {
+          r.failure = fs::path(o.levels[level]).filename().string() + ", play " +
+                      std::to_string(play) + " (seed " + std::to_string(seed) + "): " + d;
+          return false;
+        }
+      }
+    } catch (const platform::EndProgram& e) {
+      r.failure = "the game stopped (" + e.reason + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace soak
