@@ -125,6 +125,10 @@ void replaystep(shell::Game& g) {
 int replaycode(shell::Game& g) {
   const int k = g.replay.actioncount;
   if (!tableReady(g) || k < 0 || k >= kTableSize) return 0;
+  // From the slot of the exit on, the table holds no more of this solution: a copy of the last
+  // run, then whatever earlier recordings left there. The player walking out through the door
+  // (or standing where the solution ran out) does nothing more, as he did when it was recorded.
+  if (k >= g.replay.totalactioncount) return 0;
   return g.demo[0][k];
 }
 

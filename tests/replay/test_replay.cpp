@@ -254,8 +254,10 @@ TEST_F(ReplayTest, EachDrawnTickCountsIntoTheEntryAndMovesOnWhenItsRunIsOver) {
     codes.push_back(replay::replaycode(g()));
     replay::replaystep(g());
   }
-  // Three ticks of 2, one of 5, then the copy of entry 1 and the table as it stands.
-  EXPECT_EQ(codes, (std::vector<int>{2, 2, 2, 5, 5, 0}));
+  // Three ticks of 2, one of 5, then the slot of the exit (which holds a copy of entry 1) and
+  // the table beyond it read as no action: the solution says nothing more.
+  EXPECT_EQ(codes, (std::vector<int>{2, 2, 2, 5, 0, 0}));
+  EXPECT_EQ(g().demo[0][2], 5);
 }
 
 TEST_F(ReplayTest, TheReplayLineFlashesOnACycleOfEightyTicks) {
@@ -266,6 +268,7 @@ TEST_F(ReplayTest, TheReplayLineFlashesOnACycleOfEightyTicks) {
 
 TEST_F(ReplayTest, ACodeOutsideTheTableReadsAsNoAction) {
   g().demo[0][0] = 4;
+  g().replay.totalactioncount = 1;
   for (int k : {-1, replay::kTableSize, replay::kTableSize + 100}) {
     g().replay.actioncount = k;
     EXPECT_EQ(replay::replaycode(g()), 0) << k;

@@ -211,7 +211,7 @@ TEST_F(SimPlayTest, ARecordedRunReplaysTheSamePathOneTickLate) {
   const std::vector<json> replayed = lines();
   ASSERT_EQ(replayed.size(), live.size() + 1);
   // The ticks the finished runs cover: the run still going when play stopped is not stored, and
-  // the replay goes on with a copy of the last finished one.
+  // once the finished runs are over the replay has nothing more to do.
   const auto bytes = testing_support::readBytes(sol);
   const int n = bytes[0];
   ASSERT_EQ(bytes.size(), 9u + 5u * n);
@@ -224,7 +224,7 @@ TEST_F(SimPlayTest, ARecordedRunReplaysTheSamePathOneTickLate) {
       ASSERT_EQ(live[i]["player"][k], replayed[i + 1]["player"][k]) << "tick " << i + 1 << " " << k;
   }
   EXPECT_EQ(live[covered]["player"]["x"], live[covered - 1]["player"]["x"]);
-  EXPECT_GT(replayed[covered + 1]["player"]["x"], replayed[covered]["player"]["x"]);
+  EXPECT_EQ(replayed[covered + 5]["player"]["x"], replayed[covered + 1]["player"]["x"]);
 }
 
 TEST_F(SimPlayTest, VerifyListsEveryStageAndASummary) {
