@@ -218,6 +218,27 @@ std::string fileselect(shell::Game& g, const std::string& title, const std::stri
   auto waitRelease = [&] {
     while (rt.MouseDown(1) || rt.MouseDown(2)) rt.Flip();
   };
+  // Enter and Esc answer the dialog while held, or when tapped quicker than a frame; a key still
+  // held from the screen before (the Enter that refused an overwrite, or that ended typing a
+  // name) answers nothing until it has been let go.
+  struct AnswerKey {
+    int code;
+    bool stale;
+  };
+  AnswerKey enterKey{platform::key::kEnter, false}, escKey{platform::key::kEsc, false};
+  auto forgetEarlierKeys = [&] {
+    rt.FlushKeys();
+    rt.FlushMouse();
+    enterKey.stale = rt.KeyDown(enterKey.code);
+    escKey.stale = rt.KeyDown(escKey.code);
+  };
+  auto answered = [&](AnswerKey& k) {
+    const bool hit = rt.KeyHit(k.code) > 0;
+    const bool down = rt.KeyDown(k.code);
+    if (hit || !down) k.stale = false;
+    return hit || (down && !k.stale);
+  };
+  forgetEarlierKeys();
   auto enter = [&](const std::string& where) {
     current = where;
     shown = shorten(current);
@@ -255,8 +276,8 @@ std::string fileselect(shell::Game& g, const std::string& title, const std::stri
       rt.Flip();
       button = (rt.MouseDown(1) ? 1 : 0) + (rt.MouseDown(2) ? 2 : 0);
       if (dragging && button == 0) dragging = false;
-      enterHeld = rt.KeyDown(platform::key::kEnter);
-      escHeld = rt.KeyDown(platform::key::kEsc);
+      enterHeld = answered(enterKey);
+      escHeld = answered(escKey);
     } while (button == 0 && !enterHeld && !escHeld);
 
     const int px = rt.MouseX() - dx, py = rt.MouseY() - dy;
@@ -299,6 +320,7 @@ std::string fileselect(shell::Game& g, const std::string& title, const std::stri
       const std::string typed =
           fsinp(g, dx + 8, dy + 208, chosen, g.shell.valchr, kNameLen, 0, 0, 0);
       if (!typed.empty()) result = typed;
+      forgetEarlierKeys();
     }
     if (left && px > 7 && px < 208 && py > 71 && py < 200) {
       const int e = (py - 72) / 8 + f.file_pointer;
@@ -326,7 +348,9 @@ std::string fileselect(shell::Game& g, const std::string& title, const std::stri
     }
     g.shell.filepath = current;
   }
+  // The click or key that closed the dialog is not for the editor behind it.
   rt.FlushKeys();
+  rt.FlushMouse();
   return result;
 }
 

@@ -28,12 +28,21 @@ void InputState::mouseMove(int x, int y) {
 
 void InputState::mouseDown(int button) {
   if (!validButton(button)) return;
-  if (!mouseDown_[button]) ++mouseHits_[button];
+  // A button only kept down for the frame's sake was really let go: this is a new press.
+  if (!mouseDown_[button] || releaseDue_[button]) ++mouseHits_[button];
   mouseDown_[button] = true;
+  pressedThisFrame_[button] = true;
+  releaseDue_[button] = false;
 }
 
 void InputState::mouseUp(int button) {
-  if (validButton(button)) mouseDown_[button] = false;
+  if (!validButton(button)) return;
+  // A click quicker than a frame would otherwise be a hit that a loop waiting for the button
+  // held never sees: the release waits for the frame boundary.
+  if (pressedThisFrame_[button])
+    releaseDue_[button] = true;
+  else
+    mouseDown_[button] = false;
 }
 
 void InputState::joyAxis(int xdir, int ydir) {
@@ -48,7 +57,17 @@ void InputState::joyButtonDown(int button) {
 void InputState::releaseAll() {
   down_.fill(false);
   mouseDown_.fill(false);
+  pressedThisFrame_.fill(false);
+  releaseDue_.fill(false);
   joyX_ = joyY_ = 0;
+}
+
+void InputState::newFrame() {
+  for (std::size_t b = 0; b < mouseDown_.size(); ++b) {
+    if (releaseDue_[b]) mouseDown_[b] = false;
+    releaseDue_[b] = false;
+    pressedThisFrame_[b] = false;
+  }
 }
 
 int InputState::takeKeyHits(int scancode) {

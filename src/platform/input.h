@@ -17,10 +17,14 @@ class InputState {
   void character(int code);  // a character for WaitKey and Input (ASCII or one of key::kChar...)
   void mouseMove(int x, int y);
   void mouseDown(int button);  // 1 left, 2 right, 3 middle
+  // A button let go in the same frame it went down stays down until the next frame boundary,
+  // so code that polls it held sees the click for one frame, as it sees the hit.
   void mouseUp(int button);
   void joyAxis(int xdir, int ydir);  // each -1, 0 or 1
   void joyButtonDown(int button);    // 1-based
   void releaseAll();                 // focus lost: every key and button goes up
+  // The runtime calls this at every frame boundary, before the new frame's events arrive.
+  void newFrame();
 
   // Reads, as the game's commands need them.
   int takeKeyHits(int scancode);  // hits since the last take; reading consumes them
@@ -49,6 +53,8 @@ class InputState {
   int mouseY_ = 0;
   std::array<bool, 4> mouseDown_{};
   std::array<int, 4> mouseHits_{};
+  std::array<bool, 4> pressedThisFrame_{};  // went down since the last frame boundary
+  std::array<bool, 4> releaseDue_{};        // let go already; goes up at the next boundary
   int joyX_ = 0;
   int joyY_ = 0;
   std::array<int, 33> joyHits_{};

@@ -48,10 +48,11 @@ void Runtime::Graphics(int width, int height, int /*depth*/, int mode) {
 void Runtime::Flip(int /*vwait*/) {
   // While the game draws straight onto the screen, a flip only shows that picture.
   if (!canvas_.drawingOnFront()) canvas_.copyBackToFront();
-  backend_->endFrame(canvas_.front(), input_);
+  pump();
 }
 
 void Runtime::pump() {
+  input_.newFrame();
   backend_->endFrame(canvas_.front(), input_);
 }
 

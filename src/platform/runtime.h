@@ -114,6 +114,7 @@ class Runtime {
   int MouseX();
   int MouseY();
   int MouseHit(int button);
+  // Held now, or pressed in the frame just ended even if already let go: no click is missed.
   bool MouseDown(int button);
   void MoveMouse(int x, int y);
   void FlushMouse();
