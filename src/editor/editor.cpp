@@ -49,6 +49,13 @@ bool ongrid(int x, int y) {
   return x > 646 && x < 730 && y > 472 && y < 553;
 }
 
+// A room prompt ends with Enter after its answer is typed; those keys, and a click made while
+// it stood, are not for the editor.
+void afterprompt(shell::Game& g) {
+  g.rt.FlushKeys();
+  g.rt.FlushMouse();
+}
+
 void playnamed(shell::Game& g) {
   g.editor.test = 1;
   g.run.user = 1;
@@ -222,6 +229,7 @@ void stripclick(shell::Game& g, int x, int y) {
   const int b = x / 52;
   if (b == 0) {
     deleteall(g);
+    afterprompt(g);
   } else if (b == 1) {
     load(g, g.editor.ddelay);
   } else if (b == 2) {
@@ -283,6 +291,7 @@ void rightclick(shell::Game& g) {
     w.roomx = (x - 646) / 14;
     w.roomy = (y - 472) / 14;
     deleteoneroom(g);
+    afterprompt(g);
   }
   if (!(e.cx < 641 || e.show == 0)) return;
   const int cx = e.cx, cy = e.cy;
@@ -368,7 +377,10 @@ void keys(shell::Game& g) {
   data::World& w = g.world;
   if (rt.KeyHit(key::kF1)) e.edithelp = 1 - e.edithelp;
   if (rt.KeyHit(key::kF1 + 1)) e.editlegend = 1 - e.editlegend;
-  if (rt.KeyHit(key::kF1 + 2)) deleteoneroom(g);
+  if (rt.KeyHit(key::kF1 + 2)) {
+    deleteoneroom(g);
+    afterprompt(g);
+  }
   if (rt.KeyHit(key::kF1 + 3)) {
     // The panel stands on the screen and in the buffer behind the prompt.
     render::showpanel(g);
@@ -376,6 +388,7 @@ void keys(shell::Game& g) {
     rt.Flip();
     render::showpanel(g);
     deleteall(g);
+    afterprompt(g);
   }
   if (rt.KeyHit(key::kF1 + 4)) {
     load(g, e.ddelay);
@@ -534,6 +547,9 @@ void editorframe(shell::Game& g) {
 
 void leaveeditor(shell::Game& g) {
   platform::Runtime& rt = g.rt;
+  // Enter pressed while editing would otherwise pass the level's title screen unseen.
+  rt.FlushKeys();
+  rt.FlushMouse();
   rt.ChangeDir(g.shell.apppath);
   g.shell.quit = 0;
   if (g.editor.test == 0) {

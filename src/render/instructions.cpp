@@ -177,6 +177,9 @@ void instructions(shell::Game& g) {
     rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
     rt.Flip();
   } while (!rt.KeyHit(platform::key::kEsc));
+  // Enter, keypad Enter or a click on these pages would otherwise choose again on the menu.
+  rt.FlushKeys();
+  rt.FlushMouse();
 }
 
 }  // namespace render

@@ -79,6 +79,13 @@ void drawpointerandflip(Game& g) {
   rt.Flip();
 }
 
+// Keys this screen does not take (keypad Enter among them) and clicks of its last frame are not
+// for the title screen that comes next.
+void handover(Game& g) {
+  g.rt.FlushKeys();
+  g.rt.FlushMouse();
+}
+
 bool allbutlastcompleted(const Game& g) {
   for (int n = 1; n < kLevels; ++n)
     if (g.played[n] == 0) return false;
@@ -123,6 +130,7 @@ void chooselevel(Game& g) {
     drawpointerandflip(g);
   }
   g.shell.quit = 0;
+  handover(g);
 }
 
 void choosetutorial(Game& g) {
@@ -153,6 +161,7 @@ void choosetutorial(Game& g) {
     drawpointerandflip(g);
   }
   g.shell.quit = 0;
+  handover(g);
 }
 
 }  // namespace shell

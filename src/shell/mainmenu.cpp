@@ -91,6 +91,9 @@ void startplay(Game& g) {
   rt.Origin(16, 0);
   rt.StopChannel(g.shell.song);
   g.play.dooropened = 0;
+  // The choice is made: what else was pressed on the menu is not for the chooser.
+  rt.FlushKeys();
+  rt.FlushMouse();
 }
 
 void starttutorials(Game& g) {
@@ -241,6 +244,9 @@ void optionsscreen(Game& g) {
                         buildconfig::kPakPositionKey);
           resetredefinition(g);
           redfinekeys(g);
+          // A click made while the keys were asked for must not start the dialogue again.
+          rt.FlushKeys();
+          rt.FlushMouse();
           break;
         case kMusic:
         case kEffects: {
@@ -272,6 +278,9 @@ void optionsscreen(Game& g) {
   s.tmpmusicvol = s.musicvol;
   s.tmpsfxvol = s.sfxvol;
   g.game.state = kStateMainMenu;
+  // Left with Esc, a click of the same frame would otherwise choose on the menu underneath.
+  rt.FlushKeys();
+  rt.FlushMouse();
 }
 
 void mainmenu(Game& g) {
