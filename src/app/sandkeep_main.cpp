@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "data/pak.h"
+#include "platform/assetcheck.h"
 #include "platform/host.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
@@ -9,8 +11,24 @@
 #include "shell/startup.h"
 
 int main() {
-  platform::Runtime rt(platform::makeSdlBackend(), platform::chooseGameFolder());
-  auto game = std::make_unique<shell::Game>(rt);  // large: keep it off the stack
+  // A machine that cannot run the runtime at all (SDL itself refuses to start) has nothing to
+  // show a message on but the error stream; the game stops there as for any failed start.
+  std::unique_ptr<platform::Runtime> rt;
+  try {
+    rt = std::make_unique<platform::Runtime>(platform::makeSdlBackend(),
+                                             platform::chooseGameFolder());
+  } catch (const platform::RuntimeError& e) {
+    platform::notice(std::string("Sandkeep Ruzo cannot start: ") + e.what() + ".");
+    return 1;
+  }
+  auto game = std::make_unique<shell::Game>(*rt);  // large: keep it off the stack
   std::string fatal;
-  return shell::runprogram(*game, fatal);
+  try {
+    return shell::runprogram(*game, fatal);
+  } catch (const platform::RuntimeError& e) {
+    // Start-up reports its own display faults; this is one later on, the window lost in play.
+    data::pakclean(rt->files(), game->pak);
+    rt->backend().showError(std::string("Sandkeep Ruzo stopped: ") + e.what() + ".");
+    return 1;
+  }
 }

@@ -256,22 +256,30 @@ void setdefaults(Game& g) {
   g.look.highlightstep = 15;
 }
 
-void opendisplay(Game& g) {
+// False, with the reason, when the machine gives no display (no screen, a video driver that is
+// not there): start-up then stops with a message as it does for a missing file.
+bool opendisplay(Game& g, std::string& why) {
   platform::Runtime& rt = g.rt;
-  switch (g.shell.mode) {
-    case 1:
-      rt.Graphics(800, 600, 16, 2);
-      break;
-    case 2:
-      rt.Graphics(800, 600, 16, 3);
-      break;
-    default:
-      if (rt.GfxModeExists(800, 600, 16))
-        rt.Graphics(800, 600);
-      else
+  try {
+    switch (g.shell.mode) {
+      case 1:
         rt.Graphics(800, 600, 16, 2);
-      break;
+        break;
+      case 2:
+        rt.Graphics(800, 600, 16, 3);
+        break;
+      default:
+        if (rt.GfxModeExists(800, 600, 16))
+          rt.Graphics(800, 600);
+        else
+          rt.Graphics(800, 600, 16, 2);
+        break;
+    }
+  } catch (const platform::RuntimeError& e) {
+    why = e.what();
+    return false;
   }
+  return true;
 }
 
 // The file selector's raised 16 x 16 button.
@@ -472,7 +480,8 @@ bool startup(Game& g, std::string& fatal) {
   g.recordsCreated = true;
 
   readprefs(g);
-  opendisplay(g);
+  if (std::string why; !opendisplay(g, why))
+    return failstart(g, fatal, std::string(kTitle) + " cannot start: " + why + ".");
 
   a.bufferimg = rt.CreateImage(800, 600);
   a.fntsmall = rt.LoadFont("system", 14, true);

@@ -40,7 +40,8 @@ class SdlBackend final : public Backend {
  public:
   SdlBackend() {
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-      throw RuntimeError(std::string("SDL cannot start: ") + SDL_GetError());
+      throw RuntimeError(std::string("its input and clock cannot be set up (") + SDL_GetError() +
+                         ")");
     }
     counterStart_ = SDL_GetPerformanceCounter();
     counterHz_ = SDL_GetPerformanceFrequency();
@@ -71,7 +72,11 @@ class SdlBackend final : public Backend {
   }
 
   void openDisplay(int width, int height, DisplayMode mode) override {
-    if (!startVideo()) throw RuntimeError(std::string("no display: ") + SDL_GetError());
+    // The reasons read as the end of "cannot start: ...", the message start-up shows.
+    if (!startVideo()) {
+      throw RuntimeError(std::string("there is no display to open its window on (") +
+                         SDL_GetError() + ")");
+    }
     closeDisplay();
     width_ = width;
     height_ = height;
@@ -92,7 +97,7 @@ class SdlBackend final : public Backend {
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                windowW, windowH, flags);
     if (window_ == nullptr) {
-      throw RuntimeError(std::string("cannot open a window: ") + SDL_GetError());
+      throw RuntimeError(std::string("its window cannot be opened (") + SDL_GetError() + ")");
     }
 
     // Vsync helps only where the monitor runs at the game's own rate; anywhere else it would
@@ -105,7 +110,8 @@ class SdlBackend final : public Backend {
         window_, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
-      throw RuntimeError(std::string("cannot draw in the window: ") + SDL_GetError());
+      throw RuntimeError(std::string("nothing can be drawn in its window (") + SDL_GetError() +
+                         ")");
     }
     // Scaled to fit and kept in proportion, with the mouse reported in picture pixels.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -196,7 +202,8 @@ class SdlBackend final : public Backend {
     texture_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (texture_ == nullptr) {
-      throw RuntimeError(std::string("cannot make the screen picture: ") + SDL_GetError());
+      throw RuntimeError(std::string("the picture of its screen cannot be made (") +
+                         SDL_GetError() + ")");
     }
     // The game's pixels carry no alpha; the top byte is zero and must not make them see-through.
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
