@@ -293,7 +293,9 @@ void updateplayer(shell::Game& g) {
   // the air it is no key, or a knife picked up in mid-jump would be thrown at once. A throw in
   // the air records its own code.
   const bool replayedjump = replaying && d >= 5 && d <= 7 && p.state == kJumping;
-  if ((s.fire && !replaying) || replayedaction) {
+  // Walking out through the exit he is done: the solution ends at the door, so nothing he does
+  // there could be replayed.
+  if (((s.fire && !replaying) || replayedaction) && p.state != kLeaving) {
     if (p.state == kStanding && p.tool == 0 && !wall(s.jlt) && !wall(s.jrt))
       startjump(g, replaying ? 0 : d, replaying ? d : 0);
     else if ((p.state == kStanding || p.tool < 3) && !replayedjump)

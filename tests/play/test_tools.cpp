@@ -139,3 +139,18 @@ TEST_F(Tools, AThrowMakesAWeaponAndTheNextPressJumps) {
 }
 
 }  // namespace
+
+// A knife can be thrown in any state but one: walking out through the exit, where nothing more
+// goes into the solution.
+TEST_F(Tools, NoThrowWhileWalkingOutThroughTheExit) {
+  shell::Game& g = game();
+  g.world.weaponlist.clear();
+  floor();
+  player().tool = play::kKnife;
+  player().state = play::kLeaving;
+  place(100, kStandY, 0);
+  hit(kSpace);
+  tick();
+  EXPECT_EQ(g.world.weaponlist.size(), 0u);
+  EXPECT_EQ(player().tool, play::kKnife);
+}
