@@ -74,6 +74,9 @@ void titlescreen(Game& g, platform::Image snapshot) {
   platform::Runtime& rt = g.rt;
   Run& run = g.run;
   int top = 0;
+  // Play reads no clicks: one made during the level before would pass this screen at once.
+  rt.FlushKeys();
+  rt.FlushMouse();
   for (;;) {
     rt.Cls();
     if (top > -600) top -= 8;

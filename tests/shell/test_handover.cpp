@@ -126,6 +126,17 @@ const HandoverCase kCases[] = {
        EXPECT_EQ(g.run.replayname, "ABC") << "no title screen was shown";
        EXPECT_EQ(g.world.msg, "") << "the title screen was passed without its key";
      }},
+    // Level 2 from the chooser, a click in play (which reads none), then F5: the retry's title
+    // screen waits for its own key. (The level's reset comes before its title screen, so the
+    // state reads play there; no tick of it has been recorded yet.)
+    {"AClickInPlayDoesNotPassTheRetrysTitleScreen", shell::kStateMainMenu,
+     "3 hit space\n8 mouse 125 80\n10 click 1\n20 hit space\n30 click 1\n35 hit f5\n", 260,
+     [](const shell::Game& g) {
+       EXPECT_EQ(g.game.levelno, 1) << "the retry did not come";
+       EXPECT_EQ(g.run.replayname, "LEVEL 2");
+       EXPECT_EQ(g.replay.actionno, 0) << "the title screen was passed";
+       EXPECT_EQ(g.replay.actioncount, 0) << "the title screen was passed";
+     }},
     {"TheSpaceBarTypedIntoARoomPromptDoesNotToggleTheItemList", shell::kStateEditor,
      "3 hit space\n6 hit f3\n9 hit space\n12 type n\\n\n", 30,
      [](const shell::Game& g) {
