@@ -17,26 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TempDir;
 
-struct CommandResult {
-  int code = -1;  // the exit code, or -1 when the program did not exit by itself (a signal)
-  std::string out;
-};
-
-CommandResult runcommand(const std::string& command) {
-  CommandResult r;
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) r.out.append(buffer, n);
-  const int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string quoted(const std::string& s) {
-  return "'" + s + "'";
-}
-
 struct DisplayCase {
   const char* name;
   const char* environment;  // for env(1): what takes the display away
@@ -66,9 +46,10 @@ TEST_P(DisplayFailureTest, TheGameSaysWhyAndExitsWithOne) {
   const std::string game = std::string(SANDKEEP_GAME_DIR) + "/sandkeep";
   ASSERT_TRUE(fs::exists(game)) << game;
   // The game takes the folder it is started in when DATA.BIN is there.
-  const std::string command = "cd " + quoted(dir.str()) + " && env " + c.environment +
-                              " SDL_AUDIODRIVER=dummy " + quoted(game) + " 2>&1";
-  const CommandResult r = runcommand(command);
+  const std::string command = "cd " + testing_support::shellQuoted(dir.str()) + " && env " +
+                              c.environment + " SDL_AUDIODRIVER=dummy " +
+                              testing_support::shellQuoted(game) + " 2>&1";
+  const testing_support::CommandResult r = testing_support::runCommand(command);
   EXPECT_EQ(r.code, 1) << r.out;
   const std::string expected =
       "Sandkeep Ruzo cannot start: there is no display to open its window on";

@@ -49,27 +49,6 @@ void makereadonly(const fs::path& root) {
   ::chmod(root.c_str(), 0555);
 }
 
-struct CommandResult {
-  int code = -1;
-  std::string out;
-};
-
-// Runs a command line and collects what it prints.
-CommandResult runcommand(const std::string& command) {
-  CommandResult r;
-  std::FILE* p = ::popen(command.c_str(), "r");
-  if (p == nullptr) return r;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) r.out.append(buffer, n);
-  const int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string quoted(const std::string& s) {
-  return "'" + s + "'";
-}
-
 TEST(ReadOnlyFolder, TheRealProgramStartsPlaysAndGoesBackToTheMenuWritingNothing) {
   TempDir root;
   ::chmod(root.path().c_str(), 0755);
@@ -87,11 +66,13 @@ TEST(ReadOnlyFolder, TheRealProgramStartsPlaysAndGoesBackToTheMenuWritingNothing
   const auto before = testing_support::folderSnapshot(game);
 
   // The superuser writes whatever the permissions say, so the program runs as nobody then.
-  std::string command = "TMPDIR=" + quoted(tmp.string()) + " ";
+  std::string command = "TMPDIR=" + testing_support::shellQuoted(tmp.string()) + " ";
   if (::geteuid() == 0) command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
-  command += quoted(SANDKEEP_SIM) + " run --dir " + quoted(game.string()) + " --movie " +
-             quoted(movie.string()) + " --frames " + std::to_string(kFrameLimit) + " 2>&1";
-  const CommandResult r = runcommand(command);
+  command += testing_support::shellQuoted(SANDKEEP_SIM) + " run --dir " +
+             testing_support::shellQuoted(game.string()) + " --movie " +
+             testing_support::shellQuoted(movie.string()) + " --frames " +
+             std::to_string(kFrameLimit) + " 2>&1";
+  const testing_support::CommandResult r = testing_support::runCommand(command);
   ASSERT_EQ(r.code, 0) << r.out;
   const nlohmann::json result = nlohmann::json::parse(r.out, nullptr, false);
   ASSERT_FALSE(result.is_discarded()) << r.out;
@@ -104,8 +85,8 @@ TEST(ReadOnlyFolder, TheRealProgramStartsPlaysAndGoesBackToTheMenuWritingNothing
   // A read-only prefs.ini is still read: a window this time (the superuser writes the byte).
   if (::geteuid() == 0) {
     testing_support::writeBytes(game / "prefs.ini", {1});
-    const CommandResult window =
-        runcommand(command.substr(0, command.find(" --movie")) + " --frames 5 2>&1");
+    const testing_support::CommandResult window = testing_support::runCommand(
+        command.substr(0, command.find(" --movie")) + " --frames 5 2>&1");
     ASSERT_EQ(window.code, 0) << window.out;
     EXPECT_NE(window.out.find("\"display\":\"window\""), std::string::npos) << window.out;
   }

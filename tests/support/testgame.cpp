@@ -4,7 +4,10 @@
 #include "platform/headless/movie.h"
 
 #include <stdlib.h>
+#include <sys/wait.h>
+
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
@@ -130,6 +133,21 @@ std::vector<std::string> filesStartingWith(const fs::path& folder, const std::st
     if (match) found.push_back(name);
   }
   return found;
+}
+
+CommandResult runCommand(const std::string& command) {
+  CommandResult r;
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return r;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, p)) > 0;) r.out.append(buffer, n);
+  const int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::string shellQuoted(const std::string& s) {
+  return "'" + s + "'";
 }
 
 }  // namespace testing_support

@@ -73,4 +73,13 @@ std::map<std::string, std::string> folderSnapshot(
 std::vector<std::string> filesStartingWith(const std::filesystem::path& folder,
                                            const std::string& prefix);
 
+// What a command line run through the shell printed on its standard output, and how it ended.
+struct CommandResult {
+  int code = -1;  // the exit code, or -1 when the program did not exit by itself (a signal)
+  std::string out;
+};
+CommandResult runCommand(const std::string& command);
+// `s` in single quotes for the shell (test paths hold no single quote).
+std::string shellQuoted(const std::string& s);
+
 }  // namespace testing_support
