@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "data/stage.h"
 #include "data/stagecodec.h"
+#include "game/stage.h"
 #include "play/gameloop.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
@@ -82,7 +82,7 @@ struct Level {
     testing_support::copyGameFolder(dir.path());
     if (!buildbiglevel(dir.path(), why)) return;
     hg = std::make_unique<testing_support::HeadlessGame>(dir.str());
-    shell::Game& g = *hg->game;
+    game::Game& g = *hg->game;
     if (!shell::startup(g, why)) return;
     g.rt.canvas().setDrawingEnabled(drawing);
     g.player.lives = 2;
@@ -93,16 +93,16 @@ struct Level {
     g.rt.Viewport(16, 0, 768, 600);
     g.rt.Origin(16, 0);
     play::resetall(g);
-    data::loadstage(g, "BIG");
+    game::loadstage(g, "BIG");
     ready = g.world.enemylist.size() == 36 && g.world.traplist.size() == 72;
     if (!ready) why = "the level did not load whole: " + g.world.msg;
   }
   void tick() {
-    shell::Game& g = *hg->game;
-    if (g.game.state != shell::kStatePlay) {
-      g.game.state = shell::kStatePlay;
+    game::Game& g = *hg->game;
+    if (g.game.state != game::kStatePlay) {
+      g.game.state = game::kStatePlay;
       play::resetall(g);
-      data::loadstage(g, "BIG");
+      game::loadstage(g, "BIG");
     }
     play::updategame(g);
     play::rendergame(g);

@@ -8,7 +8,7 @@
 #include "app/sim/sim.h"
 #include "build_config.h"
 #include "data/pak.h"
-#include "data/stage.h"
+#include "game/stage.h"
 #include "play/gameloop.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
@@ -38,20 +38,19 @@ void BM_DrawnTick(benchmark::State& state) {
   testing_support::TempDir dir;
   testing_support::copyGameFolder(dir.path());
   testing_support::HeadlessGame hg(dir.str());
-  shell::Game& g = *hg.game;
+  game::Game& g = *hg.game;
   std::string fatal;
   if (!shell::startup(g, fatal)) return state.SkipWithError(fatal.c_str());
   g.player.score = 0;
   g.player.lives = 2;
   g.player.xspeed = g.player.climbspeed = 3;
   g.world.editmode = 0;
-  data::pakinit(g.rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                buildconfig::kPakPositionKey);
+  data::openpak(g.rt.files(), g.pak, "LEVELS.BIN");
   g.rt.Viewport(16, 0, 768, 600);
   g.rt.Origin(16, 0);
   play::resetall(g);
   g.game.levelno = 1;
-  data::loadstage(g, "LEVEL 1");
+  game::loadstage(g, "LEVEL 1");
   g.run.sng = "Song1.ogg";
   for (auto _ : state) {
     play::updategame(g);

@@ -17,8 +17,10 @@
 
 #include "app/sim/args.h"
 #include "data/pak.h"
-#include "data/stage.h"
 #include "data/stagecodec.h"
+#include "game/game.h"
+#include "game/progress.h"
+#include "game/stage.h"
 #include "leveltext.h"
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
@@ -27,10 +29,8 @@
 #include "platform/runtime.h"
 #include "platform/strings.h"
 #include "replay/replay.h"
-#include "shell/game.h"
 #include "shell/keys.h"
 #include "shell/prefs.h"
-#include "shell/progress.h"
 
 namespace fuzz {
 namespace {
@@ -130,7 +130,7 @@ struct Session {
     g.shell.filepath = g.shell.apppath + "PlayerLevels\\";
   }
   platform::Runtime rt;
-  shell::Game g;
+  game::Game g;
 };
 
 std::unique_ptr<Session> session(const fs::path& folder) {
@@ -140,8 +140,7 @@ std::unique_ptr<Session> session(const fs::path& folder) {
 // ---- The pak ----
 
 bool pakinitAs(platform::FileSystem& files, data::Pak& p, const std::string& name) {
-  return data::pakinit(files, p, name, buildconfig::kPakWordKey, "TMP",
-                       buildconfig::kPakPositionKey);
+  return data::openpak(files, p, name);
 }
 
 bool isUpper(const std::string& s) {
@@ -214,7 +213,7 @@ int roomsFlagged(const data::World& w) {
 }
 
 // The counts the world keeps beside its lists agree with the lists.
-void requireWorldConsistent(const shell::Game& g) {
+void requireWorldConsistent(const game::Game& g) {
   const data::World& w = g.world;
   require(w.numofrooms == roomsFlagged(w), "the room count disagrees with the rooms");
   require(w.numofenemies == static_cast<int>(w.enemylist.size()), "enemy count disagrees");
@@ -224,7 +223,7 @@ void requireWorldConsistent(const shell::Game& g) {
   require(w.numofgold == g.exitdoor.goldleft, "the gold count disagrees with the door");
 }
 
-void requireWorldEmpty(const shell::Game& g) {
+void requireWorldEmpty(const game::Game& g) {
   const data::World& w = g.world;
   require(w.sn.empty() && w.msg == "Corrupt data", "a refused stage did not say so");
   require(w.numofrooms == 0 && roomsFlagged(w) == 0 && w.enemylist.size() == 0 &&
@@ -237,17 +236,17 @@ void requireWorldEmpty(const shell::Game& g) {
 // Loads the bytes as a user level: in the editor (positions stay tiles) or in play.
 std::unique_ptr<Session> loadUserLevel(const fs::path& folder, bool editor) {
   auto s = session(folder);
-  shell::Game& g = s->g;
+  game::Game& g = s->g;
   if (editor) {
-    g.game.state = shell::kStateEditor;
+    g.game.state = game::kStateEditor;
     g.world.editmode = 1;
   } else {
-    g.game.state = shell::kStateNextLevel;
+    g.game.state = game::kStateNextLevel;
     g.world.editmode = 0;
     g.run.user = 1;
     g.run.tutorial = 0;
   }
-  data::loadstage(g, kLevelName);
+  game::loadstage(g, kLevelName);
   return s;
 }
 
@@ -257,7 +256,7 @@ constexpr const char* kReplayName = "fuzzrun";
 // Enough ticks to walk a short solution to its end and past it, cheap enough for every input.
 constexpr int kReplayTicks = 12000;
 
-bool tableEmpty(const shell::Game& g) {
+bool tableEmpty(const game::Game& g) {
   for (const auto& row : g.demo)
     if (std::any_of(row.begin(), row.end(), [](int v) { return v != 0; })) return false;
   return true;
@@ -376,7 +375,7 @@ int fuzzLoadstage(const std::uint8_t* data, std::size_t size) {
   // In the editor: loading and saving again gives back the level field for field.
   {
     auto s = loadUserLevel(folder, true);
-    const shell::Game& g = s->g;
+    const game::Game& g = s->g;
     if (whole) {
       require(g.world.msg == "Stage Loaded Successfully" && g.world.sn == kLevelName,
               "a whole stage was not loaded");
@@ -425,7 +424,7 @@ int fuzzSolution(const std::uint8_t* data, std::size_t size) {
   writeHost(file, data, size);
 
   auto s = session(folder);
-  shell::Game& g = s->g;
+  game::Game& g = s->g;
   g.run.user = 1;
   g.run.tutorial = 0;
   g.run.replayname = kReplayName;
@@ -465,7 +464,7 @@ int fuzzPrefs(const std::uint8_t* data, std::size_t size) {
   const fs::path& folder = workspace().fresh();
   writeHost(folder / "prefs.ini", data, size);
   auto s = session(folder);
-  shell::Game& g = s->g;
+  game::Game& g = s->g;
   g.shell.mode = 7;  // whatever was there before: the file decides
   shell::readprefs(g);
   require(g.shell.mode >= 0 && g.shell.mode <= 2, "the screen mode is out of range");
@@ -481,8 +480,8 @@ int fuzzDkeys(const std::uint8_t* data, std::size_t size) {
   // Named in the letters the redefinition dialogue writes it in; the game reads "dkeys.cfg".
   writeHost(folder / "dKeys.cfg", data, size);
   auto s = session(folder);
-  shell::Game& g = s->g;
-  shell::Keys& k = g.keys;
+  game::Game& g = s->g;
+  game::Keys& k = g.keys;
   const std::array<int, 5> builtin{205, 203, 200, 208, 57};
   k.rightarrow = builtin[0];
   k.leftarrow = builtin[1];
@@ -506,7 +505,7 @@ int fuzzKeymap(const std::uint8_t* data, std::size_t size) {
   const fs::path& folder = workspace().fresh();
   writeHost(folder / "keys.cfg", data, size);
   auto s = session(folder);
-  shell::Game& g = s->g;
+  game::Game& g = s->g;
   g.keys.arrkeymap[0] = {"stale", "stale"};
   shell::fnloadkeymapdata(g);
   const auto& table = g.keys.arrkeymap;
@@ -531,10 +530,10 @@ int fuzzProgress(const std::uint8_t* data, std::size_t size) {
   const fs::path& folder = workspace().fresh();
   writeHost(folder / "Played.Bin", data, size);
   auto s = session(folder);
-  shell::Game& g = s->g;
-  shell::readprogress(g);
+  game::Game& g = s->g;
+  game::readprogress(g);
   require(g.played[0] == 0, "the progress reader wrote entry 0");
-  for (int level = 1; level <= shell::kShippedLevels; ++level) {
+  for (int level = 1; level <= game::kShippedLevels; ++level) {
     const int expected = static_cast<std::size_t>(level) <= size ? data[level - 1] : 0;
     require(g.played[static_cast<std::size_t>(level)] == expected, "a level's entry was misread");
   }

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "data/pak.h"
+#include "game/game.h"
 #include "platform/assetcheck.h"
 #include "platform/host.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 
 int main() {
@@ -21,7 +21,7 @@ int main() {
     platform::notice(std::string("Sandkeep Ruzo cannot start: ") + e.what() + ".");
     return 1;
   }
-  auto game = std::make_unique<shell::Game>(*rt);  // large: keep it off the stack
+  auto game = std::make_unique<game::Game>(*rt);  // large: keep it off the stack
   std::string fatal;
   try {
     return shell::runprogram(*game, fatal);

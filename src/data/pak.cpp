@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "build_config.h"
 #include "platform/strings.h"
 
 namespace data {
@@ -285,6 +286,10 @@ int svl(const std::string& s) {
     w |= static_cast<std::uint32_t>(static_cast<unsigned char>(s[i])) << (8 * i);
   }
   return static_cast<int>(w);
+}
+
+bool openpak(platform::FileSystem& fs, Pak& p, const std::string& name) {
+  return pakinit(fs, p, name, buildconfig::kPakWordKey, "TMP", buildconfig::kPakPositionKey);
 }
 
 }  // namespace data

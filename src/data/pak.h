@@ -33,6 +33,10 @@ struct Pak {
 bool pakinit(platform::FileSystem& fs, Pak& p, const std::string& name, std::int32_t wordKey,
              const std::string& prefix, std::int32_t positionKey);
 
+// pakinit with the build's keys and the game's prefix "TMP" for extracted copies: how the game
+// opens DATA.BIN and LEVELS.BIN.
+bool openpak(platform::FileSystem& fs, Pak& p, const std::string& name);
+
 // The name to load for `name`: prefix + `name` (in the caller's letters) after extracting the
 // entry, or `name` itself when the archive has no usable entry of that name. When the current
 // folder cannot take the copy, it is made in the file layer's scratch folder and that path is

@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "data/stage.h"
 #include "editor/mapfiles.h"
 #include "editor/rooms.h"
+#include "game/game.h"
+#include "game/quit.h"
+#include "game/screen.h"
+#include "game/stage.h"
 #include "platform/keys.h"
 #include "render/overlays.h"
 #include "render/stage.h"
 #include "render/text.h"
-#include "shell/game.h"
-#include "shell/statemachine.h"
 
 namespace editor {
 
@@ -32,14 +33,14 @@ const char* const kNoLevelHint = "Please save level or load a new one to play";
 const char* const kNoLevelBar = "PLEASE SAVE LEVEL OR LOAD A NEW ONE TO PLAY";
 const char* const kHelpLine = "Space bar toggles item list - F1 for Help - ESC to Quit";
 
-bool roomexists(const shell::Game& g) {
+bool roomexists(const game::Game& g) {
   return g.world.room(g.world.roomx, g.world.roomy) == 1;
 }
 
-int cell(const shell::Game& g, int tx, int ty) {
+int cell(const game::Game& g, int tx, int ty) {
   return g.world.stage(g.world.roomx * data::kRoomCols + tx, g.world.roomy * data::kRoomRows + ty);
 }
-void setcell(shell::Game& g, int tx, int ty, int code) {
+void setcell(game::Game& g, int tx, int ty, int code) {
   g.world.setstage(g.world.roomx * data::kRoomCols + tx, g.world.roomy * data::kRoomRows + ty,
                    code);
 }
@@ -51,18 +52,18 @@ bool ongrid(int x, int y) {
 
 // A room prompt ends with Enter after its answer is typed; those keys, and a click made while
 // it stood, are not for the editor.
-void afterprompt(shell::Game& g) {
+void afterprompt(game::Game& g) {
   g.rt.FlushKeys();
   g.rt.FlushMouse();
 }
 
-void playnamed(shell::Game& g) {
+void playnamed(game::Game& g) {
   g.editor.test = 1;
   g.run.user = 1;
   g.run.userstage = g.world.sn;
 }
 
-void placeitem(shell::Game& g, int n, int x, int y) {
+void placeitem(game::Game& g, int n, int x, int y) {
   data::World& w = g.world;
   if (!(x > 8 && x < 756 && y > 8 && y < 510)) return;
   const int kind = n - 4;
@@ -82,7 +83,7 @@ void placeitem(shell::Game& g, int n, int x, int y) {
   ++w.numofitems;
 }
 
-void placetrap(shell::Game& g, int n, int x, int y) {
+void placetrap(game::Game& g, int n, int x, int y) {
   data::World& w = g.world;
   if (!(x > 24 && x < 756 && y > 24 && y < 510) || w.numoftraps >= kMaxTraps) return;
   const int tx = g.editor.cx / 24, ty = g.editor.cy / 24;
@@ -133,7 +134,7 @@ void placetrap(shell::Game& g, int n, int x, int y) {
   }
 }
 
-void placeenemy(shell::Game& g, int n, int x, int y) {
+void placeenemy(game::Game& g, int n, int x, int y) {
   data::World& w = g.world;
   if (!(x > 24 && x < 756 && y > 48 && y < 510) || w.numofenemies >= kMaxEnemies) return;
   const int tx = g.editor.cx / 24, ty = g.editor.cy / 24;
@@ -149,7 +150,7 @@ void placeenemy(shell::Game& g, int n, int x, int y) {
   ++w.numofenemies;
 }
 
-void placeother(shell::Game& g, int n, int x, int y) {
+void placeother(game::Game& g, int n, int x, int y) {
   data::World& w = g.world;
   const int tx = g.editor.cx / 24, ty = g.editor.cy / 24;
   if (n == 23) {
@@ -182,7 +183,7 @@ void placeother(shell::Game& g, int n, int x, int y) {
   }
 }
 
-void place(shell::Game& g, int x, int y) {
+void place(game::Game& g, int x, int y) {
   const int n = g.editor.item;
   if (!roomexists(g) || n <= 3) return;  // tiles are drawn by holding the button
   if (n <= 10)
@@ -195,8 +196,8 @@ void place(shell::Game& g, int x, int y) {
     placeother(g, n, x, y);
 }
 
-void paletteclick(shell::Game& g, int x, int y) {
-  EditorState& e = g.editor;
+void paletteclick(game::Game& g, int x, int y) {
+  game::EditorState& e = g.editor;
   data::World& w = g.world;
   const int n = (x - 650) / 52 + 3 * ((y + 52) / 52) - 2;
   const bool playcell = n >= 27 && x > 8 && x < 799 && y > 8 && y < 470;
@@ -205,7 +206,7 @@ void paletteclick(shell::Game& g, int x, int y) {
     playnamed(g);
   } else if (playcell) {
     w.msg = kNoLevelHint;
-    e.msgcount = kMessageFrames;
+    e.msgcount = game::kMessageFrames;
   }
   if (n < 27) {
     e.item = n;
@@ -221,7 +222,7 @@ void paletteclick(shell::Game& g, int x, int y) {
   }
 }
 
-void stripclick(shell::Game& g, int x, int y) {
+void stripclick(game::Game& g, int x, int y) {
   platform::Runtime& rt = g.rt;
   if (g.editor.show != 1 || y >= 545 ||
       !rt.ImagesOverlap(g.assets.itemsprite, x, y, g.assets.editor2, 0, 545))
@@ -240,7 +241,7 @@ void stripclick(shell::Game& g, int x, int y) {
   }
 }
 
-void leftclick(shell::Game& g) {
+void leftclick(game::Game& g) {
   platform::Runtime& rt = g.rt;
   const int x = rt.MouseX(), y = rt.MouseY();
   const bool panel =
@@ -254,7 +255,7 @@ void leftclick(shell::Game& g) {
 }
 
 // The cells a trap wrote when it was placed go back to empty with it.
-void cleartrap(shell::Game& g, const data::traps& t) {
+void cleartrap(game::Game& g, const data::traps& t) {
   const int left = t.roomx * data::kRoomCols, top = t.roomy * data::kRoomRows;
   auto clear = [&](int c, int r) { g.world.setstage(left + c, top + r, data::kEmpty); };
   switch (t.kind) {
@@ -281,10 +282,10 @@ void cleartrap(shell::Game& g, const data::traps& t) {
   }
 }
 
-void rightclick(shell::Game& g) {
+void rightclick(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  shell::Assets& a = g.assets;
-  EditorState& e = g.editor;
+  game::Assets& a = g.assets;
+  game::EditorState& e = g.editor;
   data::World& w = g.world;
   const int x = rt.MouseX(), y = rt.MouseY();
   if (e.show == 1 && ongrid(x, y)) {
@@ -338,9 +339,9 @@ void rightclick(shell::Game& g) {
   });
 }
 
-void drawtiles(shell::Game& g) {
+void drawtiles(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  EditorState& e = g.editor;
+  game::EditorState& e = g.editor;
   if (!roomexists(g) || e.item > 3) return;
   const int x = rt.MouseX(), y = rt.MouseY();
   if (rt.MouseDown(1) &&
@@ -360,20 +361,20 @@ void drawtiles(shell::Game& g) {
   }
 }
 
-void nolevelwarning(shell::Game& g) {
-  EditorState& e = g.editor;
+void nolevelwarning(game::Game& g) {
+  game::EditorState& e = g.editor;
   if (e.show == 1) {
     g.world.msg = kNoLevelHint;
-    e.msgcount = kMessageFrames;
+    e.msgcount = game::kMessageFrames;
   } else {
     e.flash = 1;
-    e.flashcount = kMessageFrames;
+    e.flashcount = game::kMessageFrames;
   }
 }
 
-void keys(shell::Game& g) {
+void keys(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  EditorState& e = g.editor;
+  game::EditorState& e = g.editor;
   data::World& w = g.world;
   if (rt.KeyHit(key::kF1)) e.edithelp = 1 - e.edithelp;
   if (rt.KeyHit(key::kF1 + 1)) e.editlegend = 1 - e.editlegend;
@@ -384,8 +385,7 @@ void keys(shell::Game& g) {
   if (rt.KeyHit(key::kF1 + 3)) {
     // The panel stands on the screen and in the buffer behind the prompt.
     render::showpanel(g);
-    rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-    rt.Flip();
+    game::showbuffer(g);
     render::showpanel(g);
     deleteall(g);
     afterprompt(g);
@@ -416,9 +416,9 @@ void keys(shell::Game& g) {
   }
 }
 
-void panel(shell::Game& g) {
+void panel(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  EditorState& e = g.editor;
+  game::EditorState& e = g.editor;
   const data::World& w = g.world;
   e.flash = 0;
   render::showpanel(g);
@@ -445,9 +445,9 @@ void panel(shell::Game& g) {
 
 }  // namespace
 
-void entereditor(shell::Game& g) {
+void entereditor(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  EditorState& e = g.editor;
+  game::EditorState& e = g.editor;
   data::World& w = g.world;
   rt.FlushMouse();
   rt.StopChannel(g.shell.song);
@@ -473,17 +473,17 @@ void entereditor(shell::Game& g) {
   rt.FlushKeys();
 }
 
-bool editing(const shell::Game& g) {
+bool editing(const game::Game& g) {
   return g.shell.quit == 0 && g.editor.test != 1;
 }
 
-void editorframe(shell::Game& g) {
+void editorframe(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  EditorState& e = g.editor;
+  game::EditorState& e = g.editor;
   data::World& w = g.world;
-  shell::Assets& a = g.assets;
+  game::Assets& a = g.assets;
 
-  if (rt.KeyHit(key::kEsc)) shell::quit(g);
+  if (rt.KeyHit(key::kEsc)) game::quit(g);
   if (rt.MouseHit(1)) leftclick(g);
   if (rt.MouseHit(2) && roomexists(g)) rightclick(g);
   if (rt.KeyHit(g.keys.spacebar)) e.show = 1 - e.show;
@@ -541,11 +541,10 @@ void editorframe(shell::Game& g) {
   }
 
   rt.DrawImage(a.itemsprite, x, y, kPointerFrame);
-  rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(a.bufferimg), rt.BackBuffer());
-  rt.Flip();
+  game::showbuffer(g);
 }
 
-void leaveeditor(shell::Game& g) {
+void leaveeditor(game::Game& g) {
   platform::Runtime& rt = g.rt;
   // Enter pressed while editing would otherwise pass the level's title screen unseen.
   rt.FlushKeys();
@@ -553,7 +552,7 @@ void leaveeditor(shell::Game& g) {
   rt.ChangeDir(g.shell.apppath);
   g.shell.quit = 0;
   if (g.editor.test == 0) {
-    g.game.state = shell::kStateMainMenu;
+    g.game.state = game::kStateMainMenu;
     return;
   }
   // Play starts as a new game does, on the saved level as a user level.
@@ -562,7 +561,7 @@ void leaveeditor(shell::Game& g) {
   g.player.xspeed = 3;
   g.player.climbspeed = 3;
   g.game.levelno = 0;
-  g.game.state = shell::kStateNextLevel;
+  g.game.state = game::kStateNextLevel;
   g.player.jumpframe = 124;
   g.world.editmode = 0;
   rt.ClsColor(0, 0, 0);
@@ -574,7 +573,7 @@ void leaveeditor(shell::Game& g) {
   g.run.user = 1;
 }
 
-void editorloop(shell::Game& g) {
+void editorloop(game::Game& g) {
   entereditor(g);
   while (editing(g)) editorframe(g);
   leaveeditor(g);

@@ -3,7 +3,7 @@
 // draw borders and start play of the saved level.
 #pragma once
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -11,16 +11,16 @@ namespace editor {
 
 // The whole editor, run when the game state is 32: enters, runs frames until Esc + Y or play is
 // asked for, then leaves for the main menu (state 31) or play of the saved level (state 27).
-void editorloop(shell::Game& g);
+void editorloop(game::Game& g);
 
 // The steps of editorloop, for callers that drive the editor one frame at a time.
 // A fresh, empty level of one room (0, 0); the palette and legend switches are kept.
-void entereditor(shell::Game& g);
+void entereditor(game::Game& g);
 // One pass: clicks, keys, drawing and the flip.
-void editorframe(shell::Game& g);
+void editorframe(game::Game& g);
 // True while the editor keeps running (no quit answered, no play asked for).
-bool editing(const shell::Game& g);
+bool editing(const game::Game& g);
 // Hands over to the main menu or to play of the level named sn as a user level.
-void leaveeditor(shell::Game& g);
+void leaveeditor(game::Game& g);
 
 }  // namespace editor

@@ -5,12 +5,12 @@
 #include <string>
 #include <utility>
 
+#include "game/game.h"
 #include "platform/keys.h"
-#include "shell/game.h"
 
 namespace editor {
 
-void show_text8(shell::Game& g, int x, int y, const std::string& text, int centrex, int centrey) {
+void show_text8(game::Game& g, int x, int y, const std::string& text, int centrex, int centrey) {
   const int length = static_cast<int>(text.size());
   if (centrex) x -= (length * 8) / 2;
   if (centrey) y -= 4;
@@ -20,7 +20,7 @@ void show_text8(shell::Game& g, int x, int y, const std::string& text, int centr
   }
 }
 
-void outl(shell::Game& g, int x, int y, int w, int h) {
+void outl(game::Game& g, int x, int y, int w, int h) {
   g.rt.Color(0, 0, 0);
   g.rt.Rect(x - 1, y - 1, w + 2, h + 2, 1);
   g.rt.Color(255, 255, 255);
@@ -76,14 +76,14 @@ int thumbHeight(int count) {
 // The screen picture behind the dialog and the drawing buffer to restore, released however the
 // dialog ends (the program may end inside it).
 struct DialogScope {
-  explicit DialogScope(shell::Game& game) : g(game), oldBuffer(game.rt.GraphicsBuffer()) {}
+  explicit DialogScope(game::Game& game) : g(game), oldBuffer(game.rt.GraphicsBuffer()) {}
   ~DialogScope() {
     if (behind) g.rt.FreeImage(behind);
     g.rt.SetBuffer(oldBuffer);
   }
   DialogScope(const DialogScope&) = delete;
   DialogScope& operator=(const DialogScope&) = delete;
-  shell::Game& g;
+  game::Game& g;
   platform::Buffer oldBuffer;
   platform::Image behind = 0;
 };
@@ -116,8 +116,8 @@ std::string sizetext(int bytes) {
   return digits.substr(digits.size() - 4) + unit;
 }
 
-int grab_files(shell::Game& g, const std::string& folder, const std::string& filter) {
-  shell::FileList& f = g.files;
+int grab_files(game::Game& g, const std::string& folder, const std::string& filter) {
+  game::FileList& f = g.files;
   f.file_count = 0;
   f.file_pointer = 0;
   const platform::Dir dir = g.rt.ReadDir(folder);
@@ -149,7 +149,7 @@ int grab_files(shell::Game& g, const std::string& folder, const std::string& fil
   return 0;
 }
 
-std::string fsinp(shell::Game& g, int x, int y, const std::string& text, const std::string& valid,
+std::string fsinp(game::Game& g, int x, int y, const std::string& text, const std::string& valid,
                   int maxlen, int centrex, int centrey, int upper) {
   const platform::Buffer buffer = g.rt.ImageBuffer(g.assets.bufferimg);
   const int w = g.rt.ImageWidth(g.assets.bufferimg), h = g.rt.ImageHeight(g.assets.bufferimg);
@@ -193,11 +193,11 @@ std::string fsinp(shell::Game& g, int x, int y, const std::string& text, const s
   return s;
 }
 
-std::string fileselect(shell::Game& g, const std::string& title, const std::string& name,
+std::string fileselect(game::Game& g, const std::string& title, const std::string& name,
                        const std::string& folder, const std::string& filter,
                        const std::string& forcedext, int strip) {
   platform::Runtime& rt = g.rt;
-  shell::FileList& f = g.files;
+  game::FileList& f = g.files;
   DialogScope scope(g);
   const int sw = rt.GraphicsWidth(), sh = rt.GraphicsHeight();
   scope.behind = rt.CreateImage(sw, sh);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -12,14 +12,14 @@ namespace editor {
 
 // Asks for a level file and loads it; a cancelled choice changes nothing. `ddelay` is the
 // editor's draw delay, set so the click that closed the selector draws no tile.
-int load(shell::Game& g, int& ddelay);
+int load(game::Game& g, int& ddelay);
 // Asks for a name and saves the level there, asking first before an existing file is
 // overwritten; a refused overwrite opens the selector again on that name. Sets `ddelay` as load.
-int save(shell::Game& g, int& ddelay);
+int save(game::Game& g, int& ddelay);
 
 // Saves the level as `name` in the user-level folder. A save that fails keeps the old file and
 // puts its message on the hint line, showing the item list if it was hidden so the line is seen.
-bool savelevel(shell::Game& g, const std::string& name);
+bool savelevel(game::Game& g, const std::string& name);
 
 // Frames after a load or save during which held buttons draw no tile.
 inline constexpr int kFileDrawDelay = 10;

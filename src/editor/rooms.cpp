@@ -2,8 +2,9 @@
 
 #include <string>
 
+#include "game/game.h"
+#include "game/screen.h"
 #include "render/text.h"
-#include "shell/game.h"
 
 namespace editor {
 
@@ -17,13 +18,12 @@ void clearcells(data::World& w, int x, int y) {
 
 // The hint line is blacked out and the prompt read there with the runtime's line entry. Only a
 // plain yes letter counts, so a stray Enter or a typed word never costs the player a room.
-bool askyes(shell::Game& g, const std::string& prompt) {
+bool askyes(game::Game& g, const std::string& prompt) {
   platform::Runtime& rt = g.rt;
   rt.Color(0, 0, 0);
   rt.Rect(90, 548, 550, 22, 1);
   rt.Color(255, 255, 255);
-  rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-  rt.Flip();
+  game::showbuffer(g);
   rt.Locate(90, 552);
   g.world.msg = prompt;
   const std::string line = rt.Input(g.world.msg);
@@ -32,7 +32,7 @@ bool askyes(shell::Game& g, const std::string& prompt) {
 
 }  // namespace
 
-int deleteroom(shell::Game& g, int x, int y) {
+int deleteroom(game::Game& g, int x, int y) {
   data::World& w = g.world;
   clearcells(w, x, y);
 
@@ -82,12 +82,11 @@ int deleteroom(shell::Game& g, int x, int y) {
   return 0;
 }
 
-int deleteoneroom(shell::Game& g) {
+int deleteoneroom(game::Game& g) {
   platform::Runtime& rt = g.rt;
   // The panel goes on the screen and stays in the buffer, so the prompt stands over it.
   render::showpanel(g);
-  rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-  rt.Flip();
+  game::showbuffer(g);
   render::showpanel(g);
   rt.FlushKeys();
   if (askyes(g, "Delete selected room <Y/N>? ")) {
@@ -97,7 +96,7 @@ int deleteoneroom(shell::Game& g) {
   return 0;
 }
 
-int deleteall(shell::Game& g) {
+int deleteall(game::Game& g) {
   g.rt.FlushKeys();
   if (!askyes(g, "Delete ALL ROOMS  <Y/N>? ")) return 0;
   for (int row = 0; row < data::kRoomsDown; ++row)

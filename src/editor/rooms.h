@@ -2,7 +2,7 @@
 // the room count and the record lists in step so a saved level always loads back.
 #pragma once
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -10,10 +10,10 @@ namespace editor {
 
 // Clears room (x, y) and every record that belongs to it. No prompt. The last room gone brings
 // back room (0, 0), empty, so a level always has one.
-int deleteroom(shell::Game& g, int x, int y);
+int deleteroom(game::Game& g, int x, int y);
 // Asks over the hint line whether to delete the room being edited; only "y" or "Y" deletes.
-int deleteoneroom(shell::Game& g);
+int deleteoneroom(game::Game& g);
 // Asks over the hint line whether to delete all 36 rooms; only "y" or "Y" deletes.
-int deleteall(shell::Game& g);
+int deleteall(game::Game& g);
 
 }  // namespace editor

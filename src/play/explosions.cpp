@@ -1,7 +1,7 @@
 #include "play/explosions.h"
 
+#include "game/game.h"
 #include "platform/strings.h"
-#include "shell/game.h"
 
 namespace play {
 namespace {
@@ -15,7 +15,7 @@ constexpr int kFaded = 11;  // a colour component below this counts as burnt out
 
 }  // namespace
 
-void makeexplosion(shell::Game& g, int x, int y, int speed, int count) {
+void makeexplosion(game::Game& g, int x, int y, int speed, int count) {
   for (int i = 0; i < count; ++i) {
     data::frag& f = g.world.fraglist.create();
     f.x = static_cast<float>(x);
@@ -30,7 +30,7 @@ void makeexplosion(shell::Game& g, int x, int y, int speed, int count) {
   }
 }
 
-void updateexplosion(shell::Game& g) {
+void updateexplosion(game::Game& g) {
   data::RecordList<data::frag>& sparks = g.world.fraglist;
   sparks.each([&](data::frag& f) {
     f.dx *= kDrag;

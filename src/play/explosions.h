@@ -2,7 +2,7 @@
 // white through yellow and red to black. The closing screen after the last level uses them.
 #pragma once
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -10,9 +10,9 @@ namespace play {
 
 // Bursts `count` sparks out of screen point (x, y) in random directions; the fastest fly
 // `speed` / 10 pixels per update along each axis.
-void makeexplosion(shell::Game& g, int x, int y, int speed, int count);
+void makeexplosion(game::Game& g, int x, int y, int speed, int count);
 // Moves, draws and fades every spark once, into the current buffer; removes the burnt-out ones
 // and those that left the screen sideways or at the bottom.
-void updateexplosion(shell::Game& g);
+void updateexplosion(game::Game& g);
 
 }  // namespace play

@@ -1,5 +1,10 @@
 #include "play/gameloop.h"
 
+#include "game/controls.h"
+#include "game/game.h"
+#include "game/progress.h"
+#include "game/quit.h"
+#include "game/screen.h"
 #include "platform/keys.h"
 #include "play/actors.h"
 #include "play/player.h"
@@ -8,9 +13,6 @@
 #include "render/stage.h"
 #include "render/text.h"
 #include "replay/replay.h"
-#include "shell/game.h"
-#include "shell/keys.h"
-#include "shell/statemachine.h"
 
 namespace play {
 namespace {
@@ -32,20 +34,20 @@ bool onshow(const data::World& w, int rx, int ry) {
 }
 
 // A direction for the room change: its key held now, or in a replay the replayed code.
-bool held(shell::Game& g, int direction) {
-  const shell::Keys& k = g.keys;
+bool held(game::Game& g, int direction) {
+  const game::Keys& k = g.keys;
   bool down = false;
   if (g.shell.control == 0) {
     const int keys[] = {0, k.leftarrow, k.rightarrow, k.downarrow, k.uparrow};
     down = g.rt.KeyDown(keys[direction]);
   } else {
-    down = shell::directioncode(g) == direction;
+    down = game::directioncode(g) == direction;
   }
   return down || replayheld(g, direction);
 }
 
 // The picture the panel shows for a tool just taken.
-platform::Image toolpicture(const shell::Assets& a, int tool) {
+platform::Image toolpicture(const game::Assets& a, int tool) {
   switch (tool) {
     case 3:
       return a.drill;
@@ -60,7 +62,7 @@ platform::Image toolpicture(const shell::Assets& a, int tool) {
   }
 }
 
-void settip(shell::Game& g, platform::Image picture) {
+void settip(game::Game& g, platform::Image picture) {
   g.rt.FreeImage(g.assets.tip);
   g.assets.tip = g.rt.CopyImage(picture);
 }
@@ -71,7 +73,7 @@ void restoreframe(data::players& p) {
 
 // F1 and F2: the game stands still over its last frame until F1, F2 or Esc; the key that ends
 // it does nothing else.
-void pause(shell::Game& g) {
+void pause(game::Game& g) {
   platform::Runtime& rt = g.rt;
   data::players& p = g.player;
   rt.FlushKeys();
@@ -83,8 +85,7 @@ void pause(shell::Game& g) {
       rt.DrawImage(g.assets.f1_help, 300, 175);
     else
       render::flashingmsg(g, "% PAUSE %", 100, 0, 290, 1, 0);
-    rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-    rt.Flip();
+    game::showbuffer(g);
     const bool f1 = rt.KeyHit(kF1) > 0;
     const bool f2 = rt.KeyHit(kF2) > 0;
     const bool esc = rt.KeyHit(key::kEsc) > 0;
@@ -104,10 +105,10 @@ void togglevolume(float& volume, float restore) {
     volume = restore > 0 ? restore : 0.8f;
 }
 
-void playkeys(shell::Game& g) {
+void playkeys(game::Game& g) {
   platform::Runtime& rt = g.rt;
   data::players& p = g.player;
-  shell::Shell& s = g.shell;
+  game::Shell& s = g.shell;
   if (rt.KeyHit(kF1)) {
     g.play.help = 1;
     pause(g);
@@ -155,8 +156,8 @@ void playkeys(shell::Game& g) {
 }
 
 // The last gold: the panel flashes in the colour left set by the room's drawing.
-void panelflash(shell::Game& g) {
-  PlayState& s = g.play;
+void panelflash(game::Game& g) {
+  game::PlayState& s = g.play;
   if (!s.dooropened || g.run.tutorial) return;
   s.flashcounter += 1;
   if (s.flashcounter % 2 == 0) g.rt.Rect(0, 576, 768, 24, 1);
@@ -167,7 +168,7 @@ void panelflash(shell::Game& g) {
   }
 }
 
-void roomsgrid(shell::Game& g) {
+void roomsgrid(game::Game& g) {
   if (g.run.showgrid != 1 || g.shell.difficulity == 2) return;
   platform::Runtime& rt = g.rt;
   const data::World& w = g.world;
@@ -197,12 +198,12 @@ int firstroom(const data::World& w, bool alongrow, int fixed, bool fromend) {
 
 }  // namespace
 
-void playsound(shell::Game& g, platform::Sound s) {
+void playsound(game::Game& g, platform::Sound s) {
   g.shell.sfx = g.rt.PlaySound(s);
   g.rt.ChannelVolume(g.shell.sfx, g.shell.sfxvol);
 }
 
-bool replayheld(shell::Game& g, int direction) {
+bool replayheld(game::Game& g, int direction) {
   if (!g.run.demomode) return false;
   const int code = replay::replaycode(g);
   if (code == direction) return true;
@@ -212,8 +213,8 @@ bool replayheld(shell::Game& g, int direction) {
          ((direction == 1 && code == 6) || (direction == 2 && code == 7));
 }
 
-void record(shell::Game& g, int code) {
-  replay::ReplayState& r = g.replay;
+void record(game::Game& g, int code) {
+  game::ReplayState& r = g.replay;
   r.actiontype = code;
   // A replay reads one code per tick, so a tick records one code: the first, which is the one
   // the tick's controls chose (the walk before the fall it leads into, the throw in mid-fall).
@@ -224,8 +225,8 @@ void record(shell::Game& g, int code) {
   replay::recordaction(g);
 }
 
-void closetick(shell::Game& g) {
-  replay::ReplayState& r = g.replay;
+void closetick(game::Game& g) {
+  game::ReplayState& r = g.replay;
   // After the exit nothing more goes in: the exit's code ends the solution.
   if (!g.run.demomode && !r.tickrecorded && r.lastactiontype != kExitAction &&
       g.player.state != kLeaving) {
@@ -236,7 +237,7 @@ void closetick(shell::Game& g) {
   r.tickrecorded = 0;
 }
 
-void resetall(shell::Game& g) {
+void resetall(game::Game& g) {
   g.world.enemylist.each([](data::enemies& e) {
     e.spawnstep = e.statetimer = e.falltime = e.jumpstep = e.turns = e.walktime = e.movetick = 0;
   });
@@ -257,7 +258,7 @@ void resetall(shell::Game& g) {
   p.tool = 0;
   p.facing = 1;
   p.jumpframe = 124;
-  g.game.state = shell::kStatePlay;
+  g.game.state = game::kStatePlay;
   g.play.jcounter = 0;
   // How far a push looks ahead and the way of the last jump are left by the last moves, and a
   // death in the middle of digging or breaking leaves the work half counted; a new start has
@@ -274,10 +275,10 @@ void resetall(shell::Game& g) {
   g.look.pausecounter = 0;
   g.play.flashcounter = 0;
   g.play.showtip = 0;
-  g.replay = replay::ReplayState{};
+  g.replay = game::ReplayState{};
 }
 
-void updategame(shell::Game& g) {
+void updategame(game::Game& g) {
   platform::Runtime& rt = g.rt;
   // The level's music loops by starting again whenever it has ended, except while the player
   // leaves or dies and while the panel flashes for the last gold.
@@ -294,7 +295,7 @@ void updategame(shell::Game& g) {
   updateplayer(g);
 }
 
-void rendergame(shell::Game& g) {
+void rendergame(game::Game& g) {
   platform::Runtime& rt = g.rt;
   data::World& w = g.world;
   render::renderback(g);
@@ -318,15 +319,14 @@ void rendergame(shell::Game& g) {
     g.run.demomode = g.run.demomode ? 0 : 1;
     g.shell.difficulity = 1;
     g.game.levelno -= 1;
-    g.game.state = shell::kStateNextLevel;
+    g.game.state = game::kStateNextLevel;
   }
   roomsgrid(g);
-  if (rt.KeyHit(key::kEsc)) shell::quit(g);
-  rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-  rt.Flip();
+  if (rt.KeyHit(key::kEsc)) game::quit(g);
+  game::showbuffer(g);
 }
 
-void findroom(shell::Game& g) {
+void findroom(game::Game& g) {
   data::players& p = g.player;
   data::World& w = g.world;
   // Only the immediate neighbour counts; without one the player comes round to the far end
@@ -363,7 +363,7 @@ void findroom(shell::Game& g) {
   }
 }
 
-void pickitems(shell::Game& g) {
+void pickitems(game::Game& g) {
   platform::Runtime& rt = g.rt;
   data::World& w = g.world;
   data::players& p = g.player;
@@ -410,7 +410,7 @@ void pickitems(shell::Game& g) {
   });
 }
 
-void testexitdoor(shell::Game& g) {
+void testexitdoor(game::Game& g) {
   platform::Runtime& rt = g.rt;
   data::players& p = g.player;
   data::exitdoors& d = g.exitdoor;
@@ -428,7 +428,7 @@ void testexitdoor(shell::Game& g) {
   record(g, kExitAction);
 }
 
-void leaving(shell::Game& g) {
+void leaving(game::Game& g) {
   data::exitdoors& d = g.exitdoor;
   data::World& w = g.world;
   d.doorstate = 3;
@@ -450,11 +450,25 @@ void leaving(shell::Game& g) {
     d.exittimer = 0;
     d.exitstep = 0;
     // Completing the level also writes a user level's solution, when it was played live.
-    shell::levelcompleted(g);
+    levelcompleted(g);
   }
 }
 
-void dying(shell::Game& g) {
+void levelcompleted(game::Game& g) {
+  g.world.weaponlist.clear();
+  if (g.run.demomode == 0 && g.run.user == 1) replay::savereplay(g);
+  g.game.state = game::kStateNextLevel;
+  g.run.demomode = 0;
+  if (g.run.tutorial && g.run.tutno > 10) g.game.state = game::kStateMainMenu;
+  // Only a shipped level is marked done, but the progress file is written at every completion,
+  // so a missing or shortened one is made whole again by whatever level is finished next.
+  if (g.run.user == 0 && g.game.levelno >= 1 && g.game.levelno <= game::kShippedLevels)
+    g.played[g.game.levelno] = g.game.levelno;
+  game::writeprogress(g);
+  g.rt.FlushKeys();
+}
+
+void dying(game::Game& g) {
   data::players& p = g.player;
   platform::Runtime& rt = g.rt;
   p.frame = 126;
@@ -475,10 +489,10 @@ void dying(shell::Game& g) {
   if (p.dietimer > 150) {
     p.dietimer = 0;
     g.game.levelno -= 1;  // the level sequence adds it back and plays the level again
-    g.game.state = shell::kStateNextLevel;
+    g.game.state = game::kStateNextLevel;
     p.frame = 123;
     if (p.lives < 1 && g.shell.difficulity == 2) {
-      g.game.state = shell::kStateGameOver;
+      g.game.state = game::kStateGameOver;
       g.run.user = 0;
     } else {
       p.lives = 1;

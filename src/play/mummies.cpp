@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
+#include "game/game.h"
 #include "play/gameloop.h"
 #include "play/player.h"
 #include "play/rolling.h"
-#include "shell/game.h"
 
 namespace play {
 namespace {
@@ -85,10 +85,10 @@ Probes sample(const data::World& w, const data::enemies& e) {
 }
 
 // Where a mummy steers to: the player's room pixel on the full room grid.
-int playerworldx(const shell::Game& g) {
+int playerworldx(const game::Game& g) {
   return g.player.x + g.world.roomx * kRoomWidth;
 }
-int playerworldy(const shell::Game& g) {
+int playerworldy(const game::Game& g) {
   return g.player.y + g.world.roomy * kRoomHeight;
 }
 
@@ -110,7 +110,7 @@ bool needsroomchange(const data::enemies& e) {
   return e.state == kOnLadder && (sideways || ry < 3);
 }
 
-void catchplayer(shell::Game& g, const data::enemies& e) {
+void catchplayer(game::Game& g, const data::enemies& e) {
   data::players& p = g.player;
   const data::World& w = g.world;
   if (!inplayersroom(w, e) || p.state == kDying || e.state == kDead || e.state == kResting) return;
@@ -125,7 +125,7 @@ int coffinframe(const data::enemies& e) {
   return e.kind * 2 + 22;
 }
 
-void incoffin(shell::Game& g, data::enemies& e) {
+void incoffin(game::Game& g, data::enemies& e) {
   e.movetick += 1;
   if (e.movetick >= kCoffinStepTicks) {
     if (inplayersroom(g.world, e))
@@ -142,7 +142,7 @@ void incoffin(shell::Game& g, data::enemies& e) {
   if (e.spawnstep > 1) e.visible = 1;
 }
 
-void pausing(shell::Game& g, data::enemies& e, const Probes& t) {
+void pausing(game::Game& g, data::enemies& e, const Probes& t) {
   e.movetick += 1;
   if (e.movetick >= kPauseStepTicks) {
     e.movetick = 0;
@@ -162,7 +162,7 @@ void pausing(shell::Game& g, data::enemies& e, const Probes& t) {
   }
 }
 
-void walking(shell::Game& g, data::enemies& e, const Probes& t) {
+void walking(game::Game& g, data::enemies& e, const Probes& t) {
   const data::World& w = g.world;
   const bool hard = g.shell.difficulity == kHard;
   const int climbspeed = e.kind == kSmartMummy ? 9 : 3;
@@ -236,7 +236,7 @@ void onladder(data::enemies& e, const Probes& t) {
   }
 }
 
-void falling(shell::Game& g, data::enemies& e, const Probes& t) {
+void falling(game::Game& g, data::enemies& e, const Probes& t) {
   if (t.belowleft == 0 && t.belowright == 0) {
     e.y += kFallSpeed;
     return;
@@ -247,7 +247,7 @@ void falling(shell::Game& g, data::enemies& e, const Probes& t) {
   e.y = (e.y / kTile) * kTile;
 }
 
-void dead(shell::Game& g, data::enemies& e) {
+void dead(game::Game& g, data::enemies& e) {
   // The collapse is heard wherever it happens.
   if (e.statetimer == 0) playsound(g, g.assets.sndkillenemy);
   e.statetimer += 1;
@@ -268,7 +268,7 @@ void dead(shell::Game& g, data::enemies& e) {
 
 }  // namespace
 
-void updateenemies(shell::Game& g) {
+void updateenemies(game::Game& g) {
   g.world.enemylist.each([&](data::enemies& e) {
     if (needsroomchange(e)) findenemyroom(g, e);
     switch (e.kind) {
@@ -289,7 +289,7 @@ void updateenemies(shell::Game& g) {
   });
 }
 
-void findenemyroom(shell::Game& g, data::enemies& e) {
+void findenemyroom(game::Game& g, data::enemies& e) {
   const data::World& w = g.world;
   const int rx = e.x - e.roomx * kShortPitchX, ry = e.y - e.roomy * kShortPitchY;
   if (rx < 3) {
@@ -329,7 +329,7 @@ void findenemyroom(shell::Game& g, data::enemies& e) {
   }
 }
 
-void updatemummy(shell::Game& g, data::enemies& e) {
+void updatemummy(game::Game& g, data::enemies& e) {
   const Probes t = sample(g.world, e);
   switch (e.state) {
     case kInCoffin:

@@ -4,7 +4,7 @@
 
 #include "data/records.h"
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -13,14 +13,14 @@ namespace play {
 // Every enemy in list order: into the next room when it has walked off its own, one tick of its
 // kind's behaviour, then whether it has caught the player (which starts his death and takes a
 // life).
-void updateenemies(shell::Game& g);
+void updateenemies(game::Game& g);
 
 // Moves an enemy that has left its room into the neighbouring room, or round to the far end of
 // the row or column of rooms when there is none.
-void findenemyroom(shell::Game& g, data::enemies& e);
+void findenemyroom(game::Game& g, data::enemies& e);
 
 // One tick of a stupid or smart mummy: in the coffin, pausing, walking, climbing, falling, or
 // lying dead until it rises again from its coffin.
-void updatemummy(shell::Game& g, data::enemies& e);
+void updatemummy(game::Game& g, data::enemies& e);
 
 }  // namespace play

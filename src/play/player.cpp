@@ -1,11 +1,11 @@
 #include "play/player.h"
 
+#include "game/controls.h"
+#include "game/game.h"
 #include "play/actors.h"
 #include "play/gameloop.h"
 #include "play/tools.h"
 #include "replay/replay.h"
-#include "shell/game.h"
-#include "shell/keys.h"
 
 namespace play {
 namespace {
@@ -34,14 +34,14 @@ int standingframe(const data::players& p) {
 }
 
 // The tile at a room pixel of the room on show; points outside it read the neighbours' cells.
-int probe(const shell::Game& g, int px, int py) {
+int probe(const game::Game& g, int px, int py) {
   const data::World& w = g.world;
   return w.stage(w.roomx * data::kRoomCols + px / kTile, w.roomy * data::kRoomRows + py / kTile);
 }
 
-void walk(shell::Game& g, int direction) {
+void walk(game::Game& g, int direction) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   const bool left = direction == 1;
   record(g, direction);
   if (wall(s.flb) && wall(s.frb)) activatetrap(g);
@@ -68,9 +68,9 @@ void facelastway(data::players& p) {
   p.frame = standingframe(p);
 }
 
-void climbdown(shell::Game& g) {
+void climbdown(game::Game& g) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   record(g, 3);
   if (wall(s.mdown2)) p.y = p.y / kTile * kTile;
   if (s.tl == 0 && s.bl == 0 && s.ml == 0 && s.br == 0 && s.tr == 0 && s.flb == 0 && s.frb == 0 &&
@@ -93,9 +93,9 @@ void climbdown(shell::Game& g) {
   }
 }
 
-void climbup(shell::Game& g) {
+void climbup(game::Game& g) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   record(g, 4);
   if (wall(s.mup1)) {
     // Head against a ceiling.
@@ -118,7 +118,7 @@ void climbup(shell::Game& g) {
   }
 }
 
-void startjump(shell::Game& g, int direction, int replayed) {
+void startjump(game::Game& g, int direction, int replayed) {
   data::players& p = g.player;
   playsound(g, g.assets.jumpsound);
   p.state = kJumping;
@@ -141,9 +141,9 @@ void startjump(shell::Game& g, int direction, int replayed) {
   p.frame = p.facing == 0 ? p.jumpframe : p.jumpframe + 1;
 }
 
-void jumpstep(shell::Game& g) {
+void jumpstep(game::Game& g) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   int& rectjump = g.look.rectjump;
   p.stepcount += 1;
   if (p.stepcount > 1) {
@@ -186,7 +186,7 @@ void jumpstep(shell::Game& g) {
 
 // The code a tick of falling records: the direction held, as for any tick out of his control,
 // or 11 when none is.
-int fallingcode(const shell::Game& g) {
+int fallingcode(const game::Game& g) {
   const int code = heldcode(g);
   return code == 0 ? 11 : code;
 }
@@ -202,9 +202,9 @@ int fillercode(int state, int fire, int d) {
   return d <= 4 ? d : 11;
 }
 
-void fallstep(shell::Game& g) {
+void fallstep(game::Game& g) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   p.falltime += 1;
   if (p.falltime == 20) playsound(g, g.assets.sndfall);
   if (s.flb == 0 && s.frb == 0 && s.fall == 0) {
@@ -223,9 +223,9 @@ void fallstep(shell::Game& g) {
 
 }  // namespace
 
-void sampleprobes(shell::Game& g) {
+void sampleprobes(game::Game& g) {
   const int x = g.player.x, y = g.player.y;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   s.tl = probe(g, x, y);
   s.tr = probe(g, x + 47, y);
   s.bl = probe(g, x, y + 47);
@@ -249,24 +249,24 @@ void sampleprobes(shell::Game& g) {
   s.fall = probe(g, x + 24, y + 48);
 }
 
-int heldcode(const shell::Game& g) {
+int heldcode(const game::Game& g) {
   const int d = g.play.tickdirection;
   return d <= 4 ? d : 11;
 }
 
-int playerdirection(shell::Game& g) {
-  return g.run.demomode ? replay::replaycode(g) : shell::directioncode(g);
+int playerdirection(game::Game& g) {
+  return g.run.demomode ? replay::replaycode(g) : game::directioncode(g);
 }
 
-void updateplayer(shell::Game& g) {
+void updateplayer(game::Game& g) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   if ((p.x < 0 || p.x > 760 || p.y < 0 || p.y > 575) && p.state != kJumping) findroom(g);
   sampleprobes(g);
 
   const bool replaying = g.run.demomode != 0;
   const int d = playerdirection(g);
-  s.fire = replaying ? 0 : shell::firehit(g);
+  s.fire = replaying ? 0 : game::firehit(g);
   s.tickdirection = replaying ? 0 : d;
   g.replay.tickfiller = fillercode(p.state, s.fire, d);
 
@@ -303,7 +303,7 @@ void updateplayer(shell::Game& g) {
   }
 }
 
-void animateplayer(shell::Game& g) {
+void animateplayer(game::Game& g) {
   data::players& p = g.player;
   // One state's step per tick: a jump that ends turns into a fall from the next tick on.
   if (p.state == kJumping) {
@@ -327,7 +327,7 @@ void animateplayer(shell::Game& g) {
     // holds without the direction held with it (the throw itself moves nothing).
     const int code = g.run.demomode ? replay::replaycode(g) : 0;
     const bool idle =
-        shell::directioncode(g) == 0 && p.state == kStanding && (code == 0 || code == 8);
+        game::directioncode(g) == 0 && p.state == kStanding && (code == 0 || code == 8);
     if (idle) {
       p.animframe = p.facing == 1 ? 1 : 0;
     } else if (p.stepcount > 7) {

@@ -1,8 +1,8 @@
 #include "play/rolling.h"
 
+#include "game/game.h"
 #include "play/gameloop.h"
 #include "play/player.h"
-#include "shell/game.h"
 
 namespace play {
 namespace {
@@ -34,15 +34,15 @@ int probe(const data::World& w, int px, int py) {
   return w.stage(px / kTile, py / kTile);
 }
 
-bool inplayerroom(const shell::Game& g, const data::enemies& e) {
+bool inplayerroom(const game::Game& g, const data::enemies& e) {
   return e.roomx == g.world.roomx && e.roomy == g.world.roomy;
 }
 
 // The player's world position as the mummies steer by it.
-int steerx(const shell::Game& g) {
+int steerx(const game::Game& g) {
   return g.player.x + g.world.roomx * 768;
 }
-int steery(const shell::Game& g) {
+int steery(const game::Game& g) {
   return g.player.y + g.world.roomy * 576;
 }
 
@@ -83,7 +83,7 @@ void takecells(data::World& w, data::enemies& e) {
 
 // Both kinds come out of nowhere at their home: visible from the first tick, 140 ticks long.
 // Returns true on the tick the appearing ends.
-bool appear(shell::Game& g, data::enemies& e) {
+bool appear(game::Game& g, data::enemies& e) {
   if (e.spawnstep == 0 && e.movetick == 0 && inplayerroom(g, e))
     playsound(g, g.assets.sndcreatepony);
   e.visible = 1;
@@ -99,7 +99,7 @@ bool appear(shell::Game& g, data::enemies& e) {
 
 // Collapsed: shown for nine ticks in the player's room, then hidden until it rises at home.
 // Returns true on the tick it is back home.
-bool liedead(shell::Game& g, data::enemies& e) {
+bool liedead(game::Game& g, data::enemies& e) {
   if (e.statetimer == 0) playsound(g, g.assets.sndkillenemy);
   e.statetimer += 1;
   if (e.statetimer < 10 && inplayerroom(g, e))
@@ -141,7 +141,7 @@ bool brick(int code) {
   return code == 1 || code == 2;
 }
 
-void rollpause(shell::Game& g, data::enemies& e, const RollProbes& p) {
+void rollpause(game::Game& g, data::enemies& e, const RollProbes& p) {
   data::players& pl = g.player;
   // Dropping onto it from above kills; the life is not taken here.
   if (g.play.bld == 0 && g.play.brd == 0) {
@@ -178,7 +178,7 @@ void rollpause(shell::Game& g, data::enemies& e, const RollProbes& p) {
   }
 }
 
-void roll(shell::Game& g, data::enemies& e, const RollProbes& p) {
+void roll(game::Game& g, data::enemies& e, const RollProbes& p) {
   e.frame = 12;
   const bool left = e.facing == 0;
   e.dx = left ? -6 : 6;
@@ -199,7 +199,7 @@ void roll(shell::Game& g, data::enemies& e, const RollProbes& p) {
   }
 }
 
-void rest(shell::Game& g, data::enemies& e, const RollProbes& p) {
+void rest(game::Game& g, data::enemies& e, const RollProbes& p) {
   data::World& w = g.world;
   if (e.statetimer == 0) takecells(w, e);
   e.statetimer += 1;
@@ -210,7 +210,7 @@ void rest(shell::Game& g, data::enemies& e, const RollProbes& p) {
   e.statetimer = 0;
 }
 
-void rollfall(shell::Game& g, data::enemies& e, const RollProbes& p) {
+void rollfall(game::Game& g, data::enemies& e, const RollProbes& p) {
   const bool lands = p.ul == 1 || p.ul == 2 || p.ul == kHidden || p.ul == kLadderRight ||
                      p.ur == 1 || p.ur == 2 || p.ur == kHidden;
   if (!lands) {
@@ -229,7 +229,7 @@ void rollfall(shell::Game& g, data::enemies& e, const RollProbes& p) {
   }
 }
 
-void rollbounce(shell::Game& g, data::enemies& e) {
+void rollbounce(game::Game& g, data::enemies& e) {
   e.movetick += 1;
   if (e.movetick > 1) {
     e.movetick = 0;
@@ -260,8 +260,8 @@ PonyProbes ponyprobes(const data::World& w, const data::enemies& e) {
           probe(w, x + 3, y + 52)};
 }
 
-void hop(shell::Game& g, data::enemies& e, const PonyProbes& p) {
-  const shell::Tables& t = g.tables;
+void hop(game::Game& g, data::enemies& e, const PonyProbes& p) {
+  const game::Tables& t = g.tables;
   e.walktime += 1;
   // Every tick of a hop's first step sounds it.
   if (e.jumpstep == 0 && inplayerroom(g, e)) playsound(g, g.assets.sndponyjump);
@@ -336,7 +336,7 @@ bool takeladder(data::enemies& e, int code, int dy) {
   return true;
 }
 
-void ponyfall(shell::Game& g, data::enemies& e, const PonyProbes& p) {
+void ponyfall(game::Game& g, data::enemies& e, const PonyProbes& p) {
   const bool lands = p.ul == 1 || p.ul == 2 || p.ul == kLadder || brick(p.um) || p.ur == 1 ||
                      p.ur == 2 || p.ur == kTwoPassLadder ||
                      (p.ul == kLadderRight && p.ur == kLadderRight);
@@ -389,7 +389,7 @@ void climb(data::enemies& e, const PonyProbes& p) {
 
 }  // namespace
 
-void updaterockroll(shell::Game& g, data::enemies& e) {
+void updaterockroll(game::Game& g, data::enemies& e) {
   const RollProbes p = rollprobes(g.world, e);
   switch (e.state) {
     case kAppearing:
@@ -424,7 +424,7 @@ void updaterockroll(shell::Game& g, data::enemies& e) {
   }
 }
 
-void updatepony(shell::Game& g, data::enemies& e) {
+void updatepony(game::Game& g, data::enemies& e) {
   const PonyProbes p = ponyprobes(g.world, e);
   switch (e.state) {
     case kAppearing:
@@ -460,7 +460,7 @@ void updatepony(shell::Game& g, data::enemies& e) {
   }
 }
 
-void giverestingcellsback(shell::Game& g) {
+void giverestingcellsback(game::Game& g) {
   data::World& w = g.world;
   w.enemylist.each([&](const data::enemies& e) {
     // Only a mummy lying at rest holds cells; the saved values of any other are stale.

@@ -4,19 +4,19 @@
 
 #include "data/records.h"
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
 namespace play {
 
 // One tick of a rolling mummy.
-void updaterockroll(shell::Game& g, data::enemies& e);
+void updaterockroll(game::Game& g, data::enemies& e);
 
 // One tick of a jumping mummy.
-void updatepony(shell::Game& g, data::enemies& e);
+void updatepony(game::Game& g, data::enemies& e);
 
 // Gives back the stage cells that resting rolling mummies cover, before the enemies are deleted.
-void giverestingcellsback(shell::Game& g);
+void giverestingcellsback(game::Game& g);
 
 }  // namespace play

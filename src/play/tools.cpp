@@ -1,8 +1,8 @@
 #include "play/tools.h"
 
+#include "game/game.h"
 #include "play/gameloop.h"
 #include "play/player.h"
-#include "shell/game.h"
 
 namespace play {
 namespace {
@@ -16,19 +16,19 @@ constexpr int kBreakAction = 9;
 constexpr int kDigAction = 10;
 
 // A cell of the room on show, in tiles.
-int cell(const shell::Game& g, int c, int r) {
+int cell(const game::Game& g, int c, int r) {
   const data::World& w = g.world;
   return w.stage(w.roomx * data::kRoomCols + c, w.roomy * data::kRoomRows + r);
 }
-void clearcell(shell::Game& g, int c, int r) {
+void clearcell(game::Game& g, int c, int r) {
   data::World& w = g.world;
   w.setstage(w.roomx * data::kRoomCols + c, w.roomy * data::kRoomRows + r, data::kEmpty);
 }
-bool breakable(const shell::Game& g, int c, int r) {
+bool breakable(const game::Game& g, int c, int r) {
   return cell(g, c, r) == data::kBreakable;
 }
 
-void startwork(shell::Game& g, int frame, int state, int action) {
+void startwork(game::Game& g, int frame, int state, int action) {
   data::players& p = g.player;
   p.frame = frame;
   p.state = state;
@@ -37,7 +37,7 @@ void startwork(shell::Game& g, int frame, int state, int action) {
   record(g, action);
 }
 
-void throwweapon(shell::Game& g) {
+void throwweapon(game::Game& g) {
   data::players& p = g.player;
   const data::World& w = g.world;
   data::weapons& wp = g.world.weaponlist.create();
@@ -61,9 +61,9 @@ void throwweapon(shell::Game& g) {
 
 // Drill and hammer: the breakable column the body is pressed into, two cells high. The drill
 // goes a second column deep when the wall is that thick.
-void startbreaking(shell::Game& g) {
+void startbreaking(game::Game& g) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   const int c = p.x / kTile, r = p.y / kTile;
   const bool drill = p.tool == kDrill;
   if (p.lastfacing == 0 && s.tl == data::kBreakable && s.bl == data::kBreakable) {
@@ -77,9 +77,9 @@ void startbreaking(shell::Game& g) {
 
 // Pickaxe and scoop: the breakable floor two cells wide beside the feet; the pickaxe goes a
 // second row deep when the floor is that thick.
-void startdigging(shell::Game& g) {
+void startdigging(game::Game& g) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   const int c = p.x / kTile, r = p.y / kTile;
   const bool pickaxe = p.tool == kPickaxe;
   s.deep = 1;
@@ -94,9 +94,9 @@ void startdigging(shell::Game& g) {
 
 // The step counting shared by breaking and digging. `step` moves the player into the opening
 // when the first layer is through (walls only). Returns after ending the work when it is done.
-void worktick(shell::Game& g, bool stepinto) {
+void worktick(game::Game& g, bool stepinto) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   s.digingtimer += 1;
   if (s.digingtimer == kStepTicks) {
     s.digingtimer = 0;
@@ -114,17 +114,17 @@ void worktick(shell::Game& g, bool stepinto) {
   p.stepcount += 2;
 }
 
-bool layerinwork(const PlayState& s) {
+bool layerinwork(const game::PlayState& s) {
   return s.digingcounter < 3 || s.deep == 2;
 }
 
-bool soundstep(const PlayState& s) {
+bool soundstep(const game::PlayState& s) {
   return (s.digingcounter == 0 || s.digingcounter == 3) && s.digingtimer == 0;
 }
 
 }  // namespace
 
-void usetool(shell::Game& g) {
+void usetool(game::Game& g) {
   data::players& p = g.player;
   g.play.showtip = 0;
   if (g.run.demomode) {
@@ -149,9 +149,9 @@ void usetool(shell::Game& g) {
   }
 }
 
-void breakwall(shell::Game& g) {
+void breakwall(game::Game& g) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   record(g, heldcode(g));
   // The second layer is the column after the first, reached by the step into the opening.
   if (layerinwork(s)) {
@@ -172,9 +172,9 @@ void breakwall(shell::Game& g) {
   worktick(g, true);
 }
 
-void digfloor(shell::Game& g) {
+void digfloor(game::Game& g) {
   data::players& p = g.player;
-  PlayState& s = g.play;
+  game::PlayState& s = g.play;
   record(g, heldcode(g));
   // The player stays put; the second layer is the row under the first.
   if (layerinwork(s)) {

@@ -3,7 +3,7 @@
 // scoop. Every tool but the thrown ones is used up by one use.
 #pragma once
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -20,10 +20,10 @@ inline constexpr int kAtWork = 4;
 
 // The action key with the tool in hand: a throw, or the start of breaking or digging when the
 // cells beside the player qualify; otherwise the tool stays in hand.
-void usetool(shell::Game& g);
+void usetool(game::Game& g);
 // One tick of breaking a wall (player state 9).
-void breakwall(shell::Game& g);
+void breakwall(game::Game& g);
 // One tick of digging a floor (player state 11).
-void digfloor(shell::Game& g);
+void digfloor(game::Game& g);
 
 }  // namespace play

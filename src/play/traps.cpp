@@ -1,9 +1,9 @@
 #include "play/traps.h"
 
+#include "game/game.h"
 #include "play/gameloop.h"
 #include "play/player.h"
 #include "replay/replay.h"
-#include "shell/game.h"
 
 namespace play {
 namespace {
@@ -31,31 +31,31 @@ bool playeroverlaps(const data::players& p, int shift, int bx, int by, int bw, i
   return overlap(p.x + shift, p.y - kPlayerHang, kPlayerW, kPlayerH, bx, by, bw, bh);
 }
 
-bool inplayersroom(const shell::Game& g, const data::traps& t) {
+bool inplayersroom(const game::Game& g, const data::traps& t) {
   return t.roomx == g.world.roomx && t.roomy == g.world.roomy;
 }
 
 // Cell (c, r) of the trap's room; the grid runs on into the neighbours and the margin.
-int cell(const shell::Game& g, const data::traps& t, int c, int r) {
+int cell(const game::Game& g, const data::traps& t, int c, int r) {
   return g.world.stage(t.roomx * data::kRoomCols + c, t.roomy * data::kRoomRows + r);
 }
-void setcell(shell::Game& g, const data::traps& t, int c, int r, int code) {
+void setcell(game::Game& g, const data::traps& t, int c, int r, int code) {
   g.world.setstage(t.roomx * data::kRoomCols + c, t.roomy * data::kRoomRows + r, code);
 }
 
 // A direction the player pushes with: its key held, or in a replay the replayed action.
-bool pushing(shell::Game& g, int direction) {
+bool pushing(game::Game& g, int direction) {
   const int key = direction == 1 ? g.keys.leftarrow : g.keys.rightarrow;
   return g.rt.KeyDown(key) || replayheld(g, direction);
 }
 // Only one of the two directions: a door ignores a player holding both.
-bool pushingonly(shell::Game& g, int direction) {
+bool pushingonly(game::Game& g, int direction) {
   const int other = direction == 1 ? g.keys.rightarrow : g.keys.leftarrow;
   const int key = direction == 1 ? g.keys.leftarrow : g.keys.rightarrow;
   return (g.rt.KeyDown(key) && !g.rt.KeyDown(other)) || replayheld(g, direction);
 }
 
-void trapwall(shell::Game& g, data::traps& t) {
+void trapwall(game::Game& g, data::traps& t) {
   const data::players& p = g.player;
   const int x = t.x * kTile, y = t.y * kTile;
   if (t.active == 0 && inplayersroom(g, t) && p.state == kStanding &&
@@ -77,7 +77,7 @@ void trapwall(shell::Game& g, data::traps& t) {
   setcell(g, t, t.x, t.y - t.length + t.step, data::kBreakable);
 }
 
-void trapfloor(shell::Game& g, data::traps& t) {
+void trapfloor(game::Game& g, data::traps& t) {
   const data::players& p = g.player;
   if (!inplayersroom(g, t) || t.touching != 0 ||
       !playeroverlaps(p, 0, t.x * kTile, t.y * kTile, 96, 96))
@@ -87,7 +87,7 @@ void trapfloor(shell::Game& g, data::traps& t) {
   if (p.y == t.y * kTile - kTile) t.usecount += 1;
 }
 
-void trapladder(shell::Game& g, data::traps& t) {
+void trapladder(game::Game& g, data::traps& t) {
   if (!inplayersroom(g, t) || t.touching != 0 ||
       !playeroverlaps(g.player, 0, t.x * kTile, t.y * kTile, 48, 24))
     return;
@@ -95,7 +95,7 @@ void trapladder(shell::Game& g, data::traps& t) {
   t.usecount += 1;
 }
 
-void stone(shell::Game& g, data::traps& t) {
+void stone(game::Game& g, data::traps& t) {
   data::players& p = g.player;
 
   // Falling needs a gap under both columns.
@@ -160,7 +160,7 @@ void stone(shell::Game& g, data::traps& t) {
   }
 }
 
-void door(shell::Game& g, data::traps& t) {
+void door(game::Game& g, data::traps& t) {
   data::players& p = g.player;
   if (!inplayersroom(g, t) || p.state != kStanding ||
       !g.rt.ImagesCollide(g.assets.playersprite, p.x + g.play.dx, p.y, p.frame, g.assets.doors,
@@ -225,7 +225,7 @@ int nextroom(const data::World& w, bool alongrow, int from, int fixed, int step)
 
 }  // namespace
 
-void updatetraps(shell::Game& g) {
+void updatetraps(game::Game& g) {
   g.world.traplist.each([&](data::traps& t) {
     switch (t.kind) {
       case kTrapWall:
@@ -247,7 +247,7 @@ void updatetraps(shell::Game& g) {
   });
 }
 
-void activatetrap(shell::Game& g) {
+void activatetrap(game::Game& g) {
   const data::players& p = g.player;
   g.world.traplist.each([&](data::traps& t) {
     if (t.kind == kTrapFloor) {
@@ -274,7 +274,7 @@ void activatetrap(shell::Game& g) {
   });
 }
 
-void doorpassage(shell::Game& g) {
+void doorpassage(game::Game& g) {
   data::players& p = g.player;
   g.world.traplist.each([&](data::traps& t) {
     if (t.active != kPassing) return;
@@ -323,7 +323,7 @@ void doorpassage(shell::Game& g) {
   });
 }
 
-void findtraproom(shell::Game& g, data::traps& t) {
+void findtraproom(game::Game& g, data::traps& t) {
   const data::World& w = g.world;
   setcell(g, t, t.x, t.y, t.savedtl);
   setcell(g, t, t.x + 1, t.y, t.savedtr);

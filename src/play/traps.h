@@ -5,7 +5,7 @@ namespace data {
 struct traps;
 }
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -23,13 +23,13 @@ inline constexpr int kDoorOneWayRight = 7;  // "Door2 L to R"
 
 // Traps, doors and stones, first of the updates so that the cells they write are seen by
 // everything else in the same tick.
-void updatetraps(shell::Game& g);
+void updatetraps(game::Game& g);
 // The step-off check, made in every tick the player walks with solid ground under both feet.
-void activatetrap(shell::Game& g);
+void activatetrap(game::Game& g);
 // One tick of the player going through an opened door (player states 22 to 25).
-void doorpassage(shell::Game& g);
+void doorpassage(game::Game& g);
 // Carries a stone that has left its room by a side or the bottom into the neighbouring room,
 // or round to the far end of the row or the top of the column when there is none.
-void findtraproom(shell::Game& g, data::traps& t);
+void findtraproom(game::Game& g, data::traps& t);
 
 }  // namespace play

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
+#include "game/game.h"
 #include "play/gameloop.h"
 #include "play/player.h"
-#include "shell/game.h"
 
 namespace play {
 namespace {
@@ -56,7 +56,7 @@ bool leftitsroom(const data::weapons& wp) {
 }
 
 // Empty hands, a weapon that is not stuck and old enough, and the pictures touching.
-void catchweapon(shell::Game& g, data::weapons& wp) {
+void catchweapon(game::Game& g, data::weapons& wp) {
   data::players& p = g.player;
   const data::World& w = g.world;
   if (p.tool != 0 || wp.age <= kCatchAge || wp.state == kWeaponStuck || p.state != kStanding)
@@ -72,7 +72,7 @@ void catchweapon(shell::Game& g, data::weapons& wp) {
 
 // A flying weapon sticks at the tile boundary short of the wall. Flying left, any corner
 // stops it; flying right only the leading bottom corner or the trailing top one does.
-void fly(shell::Game& g, data::weapons& wp, const Probes& pr) {
+void fly(game::Game& g, data::weapons& wp, const Probes& pr) {
   if (wp.direction == 0) {
     if (solid(pr.bottomleft) || solid(pr.topleft) || solid(pr.bottomright) || solid(pr.topright)) {
       wp.state = kWeaponStuck;
@@ -96,7 +96,7 @@ void fly(shell::Game& g, data::weapons& wp, const Probes& pr) {
 
 // Falls through empty, ladder and hidden cells; a solid cell or the right columns of a ladder
 // under both probes turn it back into an item on the tile it is in.
-void fall(shell::Game& g, data::weapons& wp, const Probes& pr) {
+void fall(game::Game& g, data::weapons& wp, const Probes& pr) {
   const bool ladderright =
       pr.underleft == data::kLadderRight && pr.underright == data::kLadderRight;
   if (!solid(pr.underleft) && !solid(pr.underright) && !ladderright) {
@@ -116,7 +116,7 @@ void fall(shell::Game& g, data::weapons& wp, const Probes& pr) {
 
 // Every mummy of the level whose picture the weapon touches, in whatever room: a rolling one
 // stops and rests as a platform, any other collapses; the weapon sticks in it.
-void hits(shell::Game& g, data::weapons& wp) {
+void hits(game::Game& g, data::weapons& wp) {
   g.world.enemylist.each([&](data::enemies& e) {
     if (e.state == kDead || e.state == kInCoffin) return;
     if (e.kind == kRollingMummy ? e.state != kRolling : std::abs(e.y - wp.y) >= kHitReach) return;
@@ -136,7 +136,7 @@ void hits(shell::Game& g, data::weapons& wp) {
   });
 }
 
-void updateweapon(shell::Game& g, data::weapons& wp) {
+void updateweapon(game::Game& g, data::weapons& wp) {
   wp.spintick += 1;
   if (leftitsroom(wp)) findweaponroom(g, wp);
   const Probes pr = sample(g.world, wp);
@@ -176,11 +176,11 @@ int nextroomx(const data::World& w, int from, int step, int start, int roomy) {
 
 }  // namespace
 
-void updateweapons(shell::Game& g) {
+void updateweapons(game::Game& g) {
   g.world.weaponlist.each([&](data::weapons& wp) { updateweapon(g, wp); });
 }
 
-void findweaponroom(shell::Game& g, data::weapons& wp) {
+void findweaponroom(game::Game& g, data::weapons& wp) {
   const data::World& w = g.world;
   const int rx = wp.x - wp.roomx * kRoomWidth;
   const int ry = wp.y - wp.roomy * kRoomHeight;

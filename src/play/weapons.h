@@ -4,7 +4,7 @@
 
 #include "data/records.h"
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -18,10 +18,10 @@ inline constexpr int kWeaponStuck = 21;
 
 // Every weapon's tick: spin, catch, flight, sticking, falling and landing, and its hits on
 // mummies. Runs before the enemies, so a mummy hit now is seen by its own update this tick.
-void updateweapons(shell::Game& g);
+void updateweapons(game::Game& g);
 
 // Carries a weapon that has flown out of its room by a side, or fallen out of its bottom, into
 // the neighbouring room, or round to the far end of the row or the top of the column.
-void findweaponroom(shell::Game& g, data::weapons& weapon);
+void findweaponroom(game::Game& g, data::weapons& weapon);
 
 }  // namespace play

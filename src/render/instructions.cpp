@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "game/game.h"
+#include "game/screen.h"
 #include "platform/keys.h"
 #include "render/text.h"
-#include "shell/game.h"
 
 namespace render {
 namespace {
@@ -98,8 +99,8 @@ constexpr const char* kEditorPage[] = {
     "       erase a floor later, than it is to add one.",
 };
 
-platform::Image stripimage(const shell::Game& g, Strip s) {
-  const shell::Assets& a = g.assets;
+platform::Image stripimage(const game::Game& g, Strip s) {
+  const game::Assets& a = g.assets;
   switch (s) {
     case kEnemies:
       return a.enemiesprite;
@@ -114,7 +115,7 @@ platform::Image stripimage(const shell::Game& g, Strip s) {
   }
 }
 
-void legendpage(shell::Game& g) {
+void legendpage(game::Game& g) {
   for (const LegendEntry& e : kLegend) {
     g.rt.DrawImage(stripimage(g, e.strip), e.x, e.y, e.frame);
     displaytext(g, e.caption.text, e.caption.x, e.caption.y, 0, 1);
@@ -124,7 +125,7 @@ void legendpage(shell::Game& g) {
 // A page of txt: the title in the bitmap font, the lines in the small font over a shadow one
 // pixel down and right. `liney` gives each line's y, `highlighted` which lines are yellow.
 template <std::size_t N, typename LineY, typename Yellow>
-void textpage(shell::Game& g, const char* const (&page)[N], LineY liney, Yellow highlighted) {
+void textpage(game::Game& g, const char* const (&page)[N], LineY liney, Yellow highlighted) {
   platform::Runtime& rt = g.rt;
   auto& txt = g.tables.txt;
   for (std::size_t k = 0; k < N; ++k) txt[k] = page[k];
@@ -143,7 +144,7 @@ void textpage(shell::Game& g, const char* const (&page)[N], LineY liney, Yellow 
 
 }  // namespace
 
-void instructions(shell::Game& g) {
+void instructions(game::Game& g) {
   platform::Runtime& rt = g.rt;
   int page = 0;
   do {
@@ -174,8 +175,7 @@ void instructions(shell::Game& g) {
     }
 
     flashingmsg(g, "SPACE*NEXT PAGE     ESC*MAIN MENU", 1000, 5, 580, 1, 0);
-    rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-    rt.Flip();
+    game::showbuffer(g);
   } while (!rt.KeyHit(platform::key::kEsc));
   // Enter, keypad Enter or a click on these pages would otherwise choose again on the menu.
   rt.FlushKeys();

@@ -2,7 +2,7 @@
 // game instructions and the level-editor instructions.
 #pragma once
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -10,6 +10,6 @@ namespace render {
 
 // Pages through the three screens with the action key or the left mouse button, from the
 // first page on every call, until Esc.
-void instructions(shell::Game& g);
+void instructions(game::Game& g);
 
 }  // namespace render

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "game/game.h"
+#include "game/screen.h"
 #include "render/stage.h"
 #include "render/text.h"
-#include "shell/game.h"
 
 namespace render {
 namespace {
@@ -31,7 +32,7 @@ std::string num(int n) {
   return std::to_string(n);
 }
 
-void texts(shell::Game& g) {
+void texts(game::Game& g) {
   const data::World& w = g.world;
   displaytext(g, "% LEVEL STATISTICS %", 0, 10, 1, 0);
   displaytext(g, "&&&&&&&&&&&&&&&&&&&&", 0, 30, 1, 1);
@@ -58,7 +59,7 @@ void texts(shell::Game& g) {
   displaytext(g, "F3/ESC TO RETURN TO GAME", 0, 578, 1, 0);
 }
 
-void grid(shell::Game& g) {
+void grid(game::Game& g) {
   platform::Runtime& rt = g.rt;
   const data::World& w = g.world;
   for (int c = 0; c < data::kRoomsAcross; ++c)
@@ -74,7 +75,7 @@ void grid(shell::Game& g) {
   rt.Rect(g.play.roomxx * kGridPitch + kGridLeft, g.play.roomyy * kGridPitch + kGridTop, 39, 39, 1);
 }
 
-void click(shell::Game& g) {
+void click(game::Game& g) {
   platform::Runtime& rt = g.rt;
   if (!rt.MouseHit(1)) return;
   const int x = rt.MouseX(), y = rt.MouseY();
@@ -87,7 +88,7 @@ void click(shell::Game& g) {
   }
 }
 
-void miniature(shell::Game& g) {
+void miniature(game::Game& g) {
   platform::Runtime& rt = g.rt;
   const data::World& w = g.world;
   const int rx = g.play.roomxx, ry = g.play.roomyy;
@@ -154,7 +155,7 @@ void miniature(shell::Game& g) {
 
 }  // namespace
 
-void drawmap(shell::Game& g) {
+void drawmap(game::Game& g) {
   platform::Runtime& rt = g.rt;
   renderback(g);
   rt.Color(0, 0, 0);
@@ -166,11 +167,10 @@ void drawmap(shell::Game& g) {
   click(g);
   miniature(g);
   rt.DrawImage(g.assets.itemsprite, rt.MouseX(), rt.MouseY(), 62);
-  rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-  rt.Flip();
+  game::showbuffer(g);
 }
 
-void displaystats(shell::Game& g, int x) {
+void displaystats(game::Game& g, int x) {
   const data::World& w = g.world;
   const struct {
     const char* label;

@@ -2,7 +2,7 @@
 // map; and the level counters the editor shows.
 #pragma once
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -10,8 +10,8 @@ namespace render {
 
 // One pass of the statistics and rooms map: the counters, the rooms grid (a click picks the
 // room to show), the miniature of that room, the pointer; ends with the flip.
-void drawmap(shell::Game& g);
+void drawmap(game::Game& g);
 // The six level counters of the editor, in a column at x.
-void displaystats(shell::Game& g, int x);
+void displaystats(game::Game& g, int x);
 
 }  // namespace render

@@ -1,8 +1,8 @@
 #include "render/stage.h"
 
+#include "game/game.h"
 #include "platform/strings.h"
 #include "render/text.h"
-#include "shell/game.h"
 
 namespace render {
 namespace {
@@ -36,7 +36,7 @@ bool onshow(const data::World& w, int roomx, int roomy) {
 }
 
 // A ladder cell that something lying over it has saved; empty and solid cells show nothing.
-void savedladder(shell::Game& g, int code, int x, int y, int theme) {
+void savedladder(game::Game& g, int code, int x, int y, int theme) {
   if (code == data::kLadder)
     g.rt.DrawImage(g.assets.bricks, x, y, theme * 3 + 2);
   else if (code == data::kTwoPassLadder)
@@ -45,8 +45,8 @@ void savedladder(shell::Game& g, int code, int x, int y, int theme) {
 
 }  // namespace
 
-void renderback(shell::Game& g) {
-  Look& l = g.look;
+void renderback(game::Game& g) {
+  game::Look& l = g.look;
   cycle(l.redvalue, l.reddisp);
   cycle(l.greenvalue, l.greendisp);
   g.rt.Color(l.redvalue, l.greenvalue, 100);
@@ -54,8 +54,8 @@ void renderback(shell::Game& g) {
   g.rt.TileImage(g.assets.back, 0, 0, g.world.background);
 }
 
-void renderdecoration(shell::Game& g) {
-  Look& l = g.look;
+void renderdecoration(game::Game& g) {
+  game::Look& l = g.look;
   cycle(l.statusred, l.statusdisp);
   const data::World& w = g.world;
   w.statuslist.each([&](const data::statuses& s) {
@@ -68,7 +68,7 @@ void renderdecoration(shell::Game& g) {
   });
 }
 
-void renderblocks(shell::Game& g, int firstcol, int firstrow, int theme) {
+void renderblocks(game::Game& g, int firstcol, int firstrow, int theme) {
   const data::World& w = g.world;
 
   // A stone's cells are solid, so a ladder it stands on would vanish; its right column keeps
@@ -108,14 +108,14 @@ void renderblocks(shell::Game& g, int firstcol, int firstrow, int theme) {
   }
 }
 
-void renderexitdoor(shell::Game& g) {
+void renderexitdoor(game::Game& g) {
   const data::exitdoors& d = g.exitdoor;
   if (d.doorstate > 0 && onshow(g.world, d.roomx, d.roomy))
     g.rt.DrawImage(g.assets.xdoor, d.x * kTile, d.y * kTile, d.goldleft);
 }
 
-void renderitems(shell::Game& g) {
-  Look& l = g.look;
+void renderitems(game::Game& g) {
+  game::Look& l = g.look;
   if (++l.itemframerate >= 8) {
     l.itemframerate = 0;
     l.itemframecounter = (l.itemframecounter + 1) % 8;
@@ -128,7 +128,7 @@ void renderitems(shell::Game& g) {
   });
 }
 
-void rendertraps(shell::Game& g) {
+void rendertraps(game::Game& g) {
   const data::World& w = g.world;
   w.traplist.each([&](const data::traps& t) {
     if (!onshow(w, t.roomx, t.roomy)) return;
@@ -163,7 +163,7 @@ void rendertraps(shell::Game& g) {
   });
 }
 
-void renderweapons(shell::Game& g) {
+void renderweapons(game::Game& g) {
   const data::World& w = g.world;
   w.weaponlist.each([&](const data::weapons& wp) {
     if (wp.state == 0 || !onshow(w, wp.roomx, wp.roomy)) return;
@@ -172,7 +172,7 @@ void renderweapons(shell::Game& g) {
   });
 }
 
-void renderenemiesg(shell::Game& g) {
+void renderenemiesg(game::Game& g) {
   const data::World& w = g.world;
   w.enemylist.each([&](const data::enemies& e) {
     if (e.visible != 1 || !onshow(w, e.roomx, e.roomy)) return;
@@ -181,7 +181,7 @@ void renderenemiesg(shell::Game& g) {
   });
 }
 
-void renderenemies(shell::Game& g) {
+void renderenemies(game::Game& g) {
   const data::World& w = g.world;
   w.enemylist.each([&](const data::enemies& e) {
     if (onshow(w, e.homeroomx, e.homeroomy))
@@ -189,13 +189,13 @@ void renderenemies(shell::Game& g) {
   });
 }
 
-void renderplayer(shell::Game& g) {
+void renderplayer(game::Game& g) {
   const data::players& p = g.player;
   if (p.placed == 1 && onshow(g.world, p.roomx, p.roomy))
     g.rt.DrawImage(g.assets.playersprite, p.x * kTile, p.y * kTile, p.frame);
 }
 
-void renderpanel(shell::Game& g) {
+void renderpanel(game::Game& g) {
   platform::Runtime& rt = g.rt;
   if (g.run.tutorial == 0) {
     // Play leaves the colour alone here: the panel flash after it fills with the colour the

@@ -1,10 +1,10 @@
 #include "render/text.h"
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace render {
 
-void displaytext(shell::Game& g, const std::string& text, int x, int y, int centre, int font) {
+void displaytext(game::Game& g, const std::string& text, int x, int y, int centre, int font) {
   const int length = static_cast<int>(text.size());
   if (centre == 1) x = 400 - (length + 4) * 8;
   const platform::Image strip = font == 0 ? g.assets.optalpha : g.assets.optalpha2;
@@ -14,14 +14,14 @@ void displaytext(shell::Game& g, const std::string& text, int x, int y, int cent
   }
 }
 
-void flashingmsg(shell::Game& g, const std::string& text, int period, int x, int y, int centre,
+void flashingmsg(game::Game& g, const std::string& text, int period, int x, int y, int centre,
                  int font) {
   if (period <= 0) return;
   g.look.pausecounter = (g.look.pausecounter + 1) % period;
   if (g.look.pausecounter < period - 25) displaytext(g, text, x, y, centre, font);
 }
 
-void helpbox(shell::Game& g, const std::string& text, int y) {
+void helpbox(game::Game& g, const std::string& text, int y) {
   platform::Runtime& rt = g.rt;
   const int w = rt.StringWidth(text);
   rt.Color(100, 100, 0);
@@ -32,12 +32,12 @@ void helpbox(shell::Game& g, const std::string& text, int y) {
   rt.Text(380 - w / 2, y, text);
 }
 
-void showpanel(shell::Game& g) {
+void showpanel(game::Game& g) {
   g.rt.DrawBlock(g.assets.editor, 641, 0);
   g.rt.DrawBlock(g.assets.editor2, 0, 490);
 }
 
-void drawborder(shell::Game& g, int twodeep, int item) {
+void drawborder(game::Game& g, int twodeep, int item) {
   data::World& w = g.world;
   const int code = item < 2 ? data::kUnbreakable : data::kBreakable;
   const int left = w.roomx * data::kRoomCols, top = w.roomy * data::kRoomRows;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "data/pak.h"
+#include "game/game.h"
 #include "platform/strings.h"
 #include "render/text.h"
-#include "shell/game.h"
 
 namespace replay {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 constexpr int kHeaderBytes = 4;
 constexpr int kEntryBytes = 5;
 
-bool tableReady(const shell::Game& g) {
+bool tableReady(const game::Game& g) {
   return g.demo.size() >= 2;
 }
 
@@ -35,7 +35,7 @@ void putWord(std::vector<std::uint8_t>& b, std::int32_t value) {
 
 // A file whose count is outside the table, or that is shorter than its count says, would leave the
 // replay reading runs that were never recorded, so it is refused as a whole.
-bool readsolution(shell::Game& g, const std::vector<std::uint8_t>& bytes) {
+bool readsolution(game::Game& g, const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() < static_cast<std::size_t>(kHeaderBytes)) return false;
   const std::int32_t n = wordAt(bytes, 0);
   if (n < 1 || n > kTableSize - 1) return false;
@@ -55,7 +55,7 @@ bool readsolution(shell::Game& g, const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-std::vector<std::uint8_t> solutionbytes(const shell::Game& g) {
+std::vector<std::uint8_t> solutionbytes(const game::Game& g) {
   std::vector<std::uint8_t> bytes;
   const int n = g.replay.actioncount;
   if (!tableReady(g) || n < 0 || n > kTableSize - 1) return bytes;
@@ -68,8 +68,8 @@ std::vector<std::uint8_t> solutionbytes(const shell::Game& g) {
   return bytes;
 }
 
-void recordaction(shell::Game& g) {
-  ReplayState& r = g.replay;
+void recordaction(game::Game& g) {
+  game::ReplayState& r = g.replay;
   if (r.actiontype == r.lastactiontype) {
     r.actionno += 1;
     return;
@@ -85,13 +85,13 @@ void recordaction(shell::Game& g) {
   r.actionno = 0;
 }
 
-bool savereplay(shell::Game& g) {
+bool savereplay(game::Game& g) {
   const std::vector<std::uint8_t> bytes = solutionbytes(g);
   if (bytes.empty()) return false;
   return g.rt.files().writeAllSafely(g.shell.filepath + g.run.replayname + ".SOL", bytes);
 }
 
-void loadreplay(shell::Game& g) {
+void loadreplay(game::Game& g) {
   platform::FileSystem& fs = g.rt.files();
   const std::string name = g.run.replayname + ".SOL";
   std::vector<std::uint8_t> bytes;
@@ -107,12 +107,12 @@ void loadreplay(shell::Game& g) {
   if (!opened || !tableReady(g) || !readsolution(g, bytes)) g.run.demomode = 0;
 }
 
-void replaystep(shell::Game& g) {
-  render::Look& look = g.look;
+void replaystep(game::Game& g) {
+  game::Look& look = g.look;
   look.pausecounter = (look.pausecounter + 1) % 80;
   if (look.pausecounter > 40 && g.run.tutorial == 0)
     render::displaytext(g, "% REPLAY MODE %", 3, 3, 0, 0);
-  ReplayState& r = g.replay;
+  game::ReplayState& r = g.replay;
   r.actionno += 1;
   if (!tableReady(g) || r.actioncount < 0 || r.actioncount >= kTableSize) return;
   // A replay that runs past its last entry goes on through the table as it stands, up to its end.
@@ -122,7 +122,7 @@ void replaystep(shell::Game& g) {
   }
 }
 
-int replaycode(shell::Game& g) {
+int replaycode(game::Game& g) {
   const int k = g.replay.actioncount;
   if (!tableReady(g) || k < 0 || k >= kTableSize) return 0;
   // From the slot of the exit on, the table holds no more of this solution: a copy of the last

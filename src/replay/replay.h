@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -17,32 +17,32 @@ inline constexpr int kTableSize = 5001;
 
 // Counts g.replay.actiontype into the run in progress, or stores the finished run and starts a
 // new one. Once the table is full further runs are no longer stored. Never called in a replay.
-void recordaction(shell::Game& g);
+void recordaction(game::Game& g);
 
 // Writes the table as the solution of the level being played: g.shell.filepath +
 // g.run.replayname + ".SOL", created or overwritten in one piece. False when nothing was written
 // (an empty table, a folder that cannot be written); an older solution then stays as it was.
-bool savereplay(shell::Game& g);
+bool savereplay(game::Game& g);
 
 // The table as a solution file holds it: N = actioncount, then entries 0..N (the code as one byte,
 // the run length minus 1 as a 32-bit word). Empty when the count lies outside the table.
-std::vector<std::uint8_t> solutionbytes(const shell::Game& g);
+std::vector<std::uint8_t> solutionbytes(const game::Game& g);
 
 // Fills the table from a solution file's bytes and sets totalactioncount. A count below 1 or
 // beyond the table, or fewer bytes than the count needs, refuses the file: false, table untouched.
-bool readsolution(shell::Game& g, const std::vector<std::uint8_t>& bytes);
+bool readsolution(game::Game& g, const std::vector<std::uint8_t>& bytes);
 
 // Reads the solution of the level about to be played into the table: a user level's from its
 // folder, a shipped level's or a tutorial's from the open level pak. Without a usable file the
 // level is played live (g.run.demomode = 0).
-void loadreplay(shell::Game& g);
+void loadreplay(game::Game& g);
 
 // The drawing-time step of a replay: the flashing "% REPLAY MODE %" line (not in the tutorials),
 // then one more tick spent in the current entry, moving on to the next entry when its run is over.
-void replaystep(shell::Game& g);
+void replaystep(game::Game& g);
 
 // The action code the replay stands at this tick: g.demo[0][actioncount], or 0 (no action) once
 // the replay has reached the slot of the exit, past the runs its solution holds.
-int replaycode(shell::Game& g);
+int replaycode(game::Game& g);
 
 }  // namespace replay

@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "game/game.h"
+#include "game/screen.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
 #include "render/text.h"
-#include "shell/game.h"
 
 namespace shell {
 namespace {
@@ -30,7 +31,7 @@ Cell cellat(int x, int y) {
   return {column, row, column + kColumns * row};
 }
 
-void drawbutton(Game& g, int number, int column, int row, bool completed) {
+void drawbutton(game::Game& g, int number, int column, int row, bool completed) {
   platform::Runtime& rt = g.rt;
   rt.DrawBlock(g.assets.buttons, 10 + kButton * column, 40 + kButton * row, 1);
   if (completed) rt.DrawImage(g.assets.buttons, 10 + kButton * column, 40 + kButton * row, 2);
@@ -38,7 +39,7 @@ void drawbutton(Game& g, int number, int column, int row, bool completed) {
 }
 
 // The highlight follows the row the pointer is in, worked out from y as the grid lays it out.
-void highlight(Game& g, const Cell& c, int y) {
+void highlight(game::Game& g, const Cell& c, int y) {
   g.rt.DrawImage(g.assets.buttons, 10 + kButton * c.column, kButton * ((y + 35) / kButton) - 35, 0);
   render::displaytext(g, platform::Str(c.index + 1), 15 + kButton * c.column, 69 + kButton * c.row,
                       0, 1);
@@ -46,9 +47,9 @@ void highlight(Game& g, const Cell& c, int y) {
 
 // A direction key moves the pointer one button; the pointer is the mouse, so the highlight and
 // a click then agree.
-void movepointer(Game& g) {
+void movepointer(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  const Keys& k = g.keys;
+  const game::Keys& k = g.keys;
   if (rt.KeyHit(k.leftarrow)) rt.MoveMouse(rt.MouseX() - kButton, rt.MouseY());
   if (rt.KeyHit(k.rightarrow)) rt.MoveMouse(rt.MouseX() + kButton, rt.MouseY());
   if (rt.KeyHit(k.uparrow)) rt.MoveMouse(rt.MouseX(), rt.MouseY() - kButton);
@@ -56,7 +57,7 @@ void movepointer(Game& g) {
 }
 
 // Keypad Enter is not among these: only the main Enter key chooses here. Every hit is read.
-bool choicehit(Game& g) {
+bool choicehit(game::Game& g) {
   platform::Runtime& rt = g.rt;
   const int mouse = rt.MouseHit(1);
   const int enter = rt.KeyHit(key::kEnter);
@@ -64,7 +65,7 @@ bool choicehit(Game& g) {
   return (mouse | enter | action) != 0;
 }
 
-void escapetomenu(Game& g) {
+void escapetomenu(game::Game& g) {
   platform::Runtime& rt = g.rt;
   if (rt.KeyHit(key::kEsc)) {
     g.run.mainmenu = 1;
@@ -72,21 +73,20 @@ void escapetomenu(Game& g) {
   }
 }
 
-void drawpointerandflip(Game& g) {
+void drawpointerandflip(game::Game& g) {
   platform::Runtime& rt = g.rt;
   rt.DrawImage(g.assets.itemsprite, rt.MouseX(), rt.MouseY(), 62);
-  rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-  rt.Flip();
+  game::showbuffer(g);
 }
 
 // Keys this screen does not take (keypad Enter among them) and clicks of its last frame are not
 // for the title screen that comes next.
-void handover(Game& g) {
+void handover(game::Game& g) {
   g.rt.FlushKeys();
   g.rt.FlushMouse();
 }
 
-bool allbutlastcompleted(const Game& g) {
+bool allbutlastcompleted(const game::Game& g) {
   for (int n = 1; n < kLevels; ++n)
     if (g.played[n] == 0) return false;
   return true;
@@ -94,7 +94,7 @@ bool allbutlastcompleted(const Game& g) {
 
 }  // namespace
 
-void chooselevel(Game& g) {
+void chooselevel(game::Game& g) {
   platform::Runtime& rt = g.rt;
   int messagetimer = 0;
   // quit ends the screen; a choice still finishes its frame.
@@ -133,7 +133,7 @@ void chooselevel(Game& g) {
   handover(g);
 }
 
-void choosetutorial(Game& g) {
+void choosetutorial(game::Game& g) {
   platform::Runtime& rt = g.rt;
   while (g.shell.quit == 0) {
     rt.Cls();

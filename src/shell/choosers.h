@@ -2,13 +2,16 @@
 // in the play frame and end on a choice or on Esc.
 #pragma once
 
-namespace shell {
+namespace game {
 struct Game;
+}
+
+namespace shell {
 
 // Sets levelno to the chosen level minus 1, or sets mainmenu on Esc. Level 70 is locked until
 // levels 1 to 69 are all completed.
-void chooselevel(Game& g);
+void chooselevel(game::Game& g);
 // Sets tutno to the chosen tutorial (1 to 11), or sets mainmenu on Esc.
-void choosetutorial(Game& g);
+void choosetutorial(game::Game& g);
 
 }  // namespace shell

@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "data/pak.h"
+#include "game/game.h"
+#include "game/screen.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
 #include "render/text.h"
-#include "shell/game.h"
 
 namespace shell {
 namespace {
@@ -19,7 +20,7 @@ constexpr const char* kPrompts[5] = {
     "PRESS A KEY FOR RIGHT : ", "PRESS A KEY FOR LEFT  : ", "PRESS A KEY FOR UP    : ",
     "PRESS A KEY FOR DOWN  : ", "PRESS A KEY FOR ACTION: "};
 
-bool boundalready(const Keys& k, int code) {
+bool boundalready(const game::Keys& k, int code) {
   for (int taken : k.kno)
     if (taken == code) return true;
   return false;
@@ -27,9 +28,9 @@ bool boundalready(const Keys& k, int code) {
 
 }  // namespace
 
-void fnloadkeymapdata(Game& g) {
+void fnloadkeymapdata(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  Keys& k = g.keys;
+  game::Keys& k = g.keys;
   // Reloaded at every dialogue; whatever an earlier table held must not linger as a name.
   for (auto& entry : k.arrkeymap) entry = {"", ""};
   const platform::File f = rt.ReadFile(data::pak(rt.files(), g.pak, "keys.cfg"));
@@ -43,16 +44,16 @@ void fnloadkeymapdata(Game& g) {
   rt.CloseFile(f);
 }
 
-std::string fnfindkey(Game& g, int code) {
+std::string fnfindkey(game::Game& g, int code) {
   const std::string wanted = platform::Str(code);
   for (const auto& entry : g.keys.arrkeymap)
     if (entry[0] == wanted) return entry[1];
   return "";
 }
 
-void gogetkey(Game& g) {
+void gogetkey(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  Keys& k = g.keys;
+  game::Keys& k = g.keys;
   // Once a key bound earlier in this dialogue shows up, the rest of the pass takes nothing.
   bool taken = false;
   for (int code = 0; code <= kHighestScancode; ++code) {
@@ -69,8 +70,8 @@ void gogetkey(Game& g) {
   }
 }
 
-void resetredefinition(Game& g) {
-  Keys& k = g.keys;
+void resetredefinition(game::Game& g) {
+  game::Keys& k = g.keys;
   k.rkey = 0;
   for (int i = 0; i < 5; ++i) {
     k.kn[i] = kPrompts[i];
@@ -78,9 +79,9 @@ void resetredefinition(Game& g) {
   }
 }
 
-void redfinekeys(Game& g) {
+void redfinekeys(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  Keys& k = g.keys;
+  game::Keys& k = g.keys;
   fnloadkeymapdata(g);
   while (k.rkey < 5) {
     rt.Cls();
@@ -89,8 +90,7 @@ void redfinekeys(Game& g) {
     // The prompts answered so far and the one waiting; after the fifth key there is none waiting.
     const int shown = k.rkey < 4 ? k.rkey : 4;
     for (int i = 0; i <= shown; ++i) render::displaytext(g, k.kn[i], 130, 150 + 40 * i, 0, 1);
-    rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-    rt.Flip();
+    game::showbuffer(g);
   }
   if (g.shell.quit == 0) {
     k.rightarrow = k.kno[0];
@@ -107,27 +107,6 @@ void redfinekeys(Game& g) {
     g.shell.quit = 0;
   }
   rt.Delay(200);
-}
-
-int directioncode(Game& g) {
-  platform::Runtime& rt = g.rt;
-  const Keys& k = g.keys;
-  if (g.shell.control == 0) {
-    return 1 * rt.KeyDown(k.leftarrow) + 2 * rt.KeyDown(k.rightarrow) +
-           3 * rt.KeyDown(k.downarrow) + 4 * rt.KeyDown(k.uparrow);
-  }
-  // Each later test overrides the earlier: up beats down beats right beats left.
-  int direction = rt.JoyXDir() == -1 ? 1 : 0;
-  if (rt.JoyXDir() == 1) direction = 2;
-  if (rt.JoyYDir() == 1) direction = 3;
-  if (rt.JoyYDir() == -1) direction = 4;
-  return direction;
-}
-
-int firehit(Game& g) {
-  platform::Runtime& rt = g.rt;
-  const int hits = g.shell.control == 0 ? rt.KeyHit(g.keys.spacebar) : rt.JoyHit(1);
-  return hits > 0 ? 1 : 0;
 }
 
 }  // namespace shell

@@ -2,25 +2,24 @@
 
 #include "build_config.h"
 #include "data/pak.h"
-#include "data/stage.h"
+#include "game/game.h"
+#include "game/stage.h"
 #include "platform/strings.h"
 #include "play/gameloop.h"
 #include "replay/replay.h"
-#include "shell/game.h"
 
 namespace shell {
 
-void openlevel(Game& g) {
+void openlevel(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  data::pakinit(rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                buildconfig::kPakPositionKey);
+  data::openpak(rt.files(), g.pak, "LEVELS.BIN");
   rt.Viewport(16, 0, 768, 600);
   rt.Origin(16, 0);
   play::resetall(g);
 }
 
-std::string nextstagename(Game& g) {
-  Run& run = g.run;
+std::string nextstagename(game::Game& g) {
+  game::Run& run = g.run;
   if (run.user == 0) {
     run.replayname = "LEVEL " + std::to_string(g.game.levelno + 1);
     return run.replayname;
@@ -34,7 +33,7 @@ namespace {
 
 // A shipped level or tutorial is an entry of the level pak, or else a loose file of its name; a
 // user level is a file in the user-level folder.
-bool stagethere(Game& g, const std::string& stage) {
+bool stagethere(game::Game& g, const std::string& stage) {
   platform::FileSystem& fs = g.rt.files();
   if (g.run.user != 0 && g.run.tutorial == 0) return fs.fileType(g.shell.filepath + stage) == 1;
   const std::string up = platform::Upper(stage);
@@ -45,9 +44,9 @@ bool stagethere(Game& g, const std::string& stage) {
 
 }  // namespace
 
-LevelStart startlevel(Game& g) {
+LevelStart startlevel(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  Run& run = g.run;
+  game::Run& run = g.run;
   rt.StopChannel(g.shell.sfx);
   const std::string stage = nextstagename(g);
   if (run.user == 0) {
@@ -55,7 +54,7 @@ LevelStart startlevel(Game& g) {
     run.songnumber = g.game.levelno;
   }
   const bool there = stagethere(g, stage);
-  data::loadstage(g, stage);
+  game::loadstage(g, stage);
   if (g.world.sn.empty()) return there ? LevelStart::Unreadable : LevelStart::Missing;
   if (run.demomode) replay::loadreplay(g);
   if (run.user == 1 || g.game.levelno <= 25)
@@ -68,13 +67,13 @@ LevelStart startlevel(Game& g) {
   return LevelStart::Started;
 }
 
-std::string leveltitle(const Game& g, const std::string& stage) {
+std::string leveltitle(const game::Game& g, const std::string& stage) {
   if (g.run.user == 0) return platform::Upper(stage);
   if (g.run.tutorial) return "TUTORIAL " + std::to_string(g.run.tutno);
   return "LEVEL " + platform::Upper(stage);
 }
 
-std::string refusalreason(const Game& g, LevelStart why) {
+std::string refusalreason(const game::Game& g, LevelStart why) {
   if (why == LevelStart::Missing) return "THIS LEVEL IS MISSING";
   return platform::Upper(g.world.msg);
 }

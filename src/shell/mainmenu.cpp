@@ -4,14 +4,15 @@
 
 #include "build_config.h"
 #include "data/pak.h"
+#include "game/game.h"
+#include "game/quit.h"
+#include "game/screen.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
 #include "render/instructions.h"
 #include "render/text.h"
-#include "shell/game.h"
 #include "shell/keys.h"
 #include "shell/prefs.h"
-#include "shell/statemachine.h"
 
 namespace shell {
 namespace {
@@ -41,32 +42,26 @@ constexpr const char* kOptionHelp[kRows] = {
     "You need to quit and restart the game for changes to take effect",
     "Return to main menu."};
 
-void playclick(Game& g) {
+void playclick(game::Game& g) {
   g.shell.sfx = g.rt.PlaySound(g.assets.sndoptions);
   g.rt.ChannelVolume(g.shell.sfx, g.shell.sfxvol);
 }
 
 // The pointer beside the highlighted line turns one picture every six frames; both screens
 // share its counters, so it never restarts.
-void animatearrow(Game& g, int x, int y) {
-  Menu& m = g.menu;
+void animatearrow(game::Game& g, int x, int y) {
+  game::Menu& m = g.menu;
   m.arrowcounter = (m.arrowcounter + 1) % 6;
   if (m.arrowcounter == 0) m.arrowframe = (m.arrowframe + 1) % 10;
   g.rt.DrawImage(g.assets.arrow, x, y, m.arrowframe);
 }
 
-void drawpointer(Game& g) {
+void drawpointer(game::Game& g) {
   g.rt.DrawImage(g.assets.itemsprite, g.rt.MouseX(), g.rt.MouseY(), 62);
 }
 
-void showframe(Game& g) {
-  platform::Runtime& rt = g.rt;
-  rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-  rt.Flip();
-}
-
 // Every hit is read, whichever comes first, so none is left over for the next screen.
-bool selecthit(Game& g) {
+bool selecthit(game::Game& g) {
   platform::Runtime& rt = g.rt;
   const int action = rt.KeyHit(g.keys.spacebar);
   const int enter = rt.KeyHit(key::kEnter);
@@ -75,14 +70,14 @@ bool selecthit(Game& g) {
   return (action | enter | keypad | mouse) != 0;
 }
 
-void startplay(Game& g) {
+void startplay(game::Game& g) {
   platform::Runtime& rt = g.rt;
   g.player.score = 0;
   g.player.lives = 2;
   g.player.xspeed = 3;
   g.player.climbspeed = 3;
   g.game.levelno = 0;
-  g.game.state = kStateNextLevel;
+  g.game.state = game::kStateNextLevel;
   g.world.editmode = 0;
   rt.ClsColor(0, 0, 0);
   rt.Cls();
@@ -96,7 +91,7 @@ void startplay(Game& g) {
   rt.FlushMouse();
 }
 
-void starttutorials(Game& g) {
+void starttutorials(game::Game& g) {
   g.menu.selection = 0;
   g.run.tutorial = 1;
   g.run.tutno = 0;
@@ -111,7 +106,7 @@ void starttutorials(Game& g) {
 }
 
 // Sets the highlighted entry and the y of its line together.
-void selectentry(Game& g, int entry) {
+void selectentry(game::Game& g, int entry) {
   g.menu.selection = entry;
   g.menu.pos = kFirstPos + kEntryHeight * entry;
 }
@@ -128,7 +123,7 @@ struct Volume {
   platform::Channel* channel;
 };
 
-void stepvolume(Game& g, Volume& v, int step) {
+void stepvolume(game::Game& g, Volume& v, int step) {
   const int next = v.tenths + step;
   if (next < 0 || next > 10) return;
   v.tenths = next;
@@ -138,17 +133,17 @@ void stepvolume(Game& g, Volume& v, int step) {
 
 }  // namespace
 
-void filloptiontexts(Game& g) {
+void filloptiontexts(game::Game& g) {
   for (int row = 0; row < kRows; ++row) {
     g.tables.option[row] = kOptionLabels[row];
     g.tables.option[row + 8] = kOptionHelp[row];
   }
 }
 
-void optionsscreen(Game& g) {
+void optionsscreen(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  Shell& s = g.shell;
-  const Assets& a = g.assets;
+  game::Shell& s = g.shell;
+  const game::Assets& a = g.assets;
   filloptiontexts(g);
   rt.SetFont(a.fntsmall);
   int selection = 0;
@@ -162,7 +157,7 @@ void optionsscreen(Game& g) {
   for (;;) {
     // Both are read every frame, as the loop's own test.
     const bool escape = rt.KeyHit(key::kEsc) != 0;
-    if (escape || g.game.state == kStateLeaveOptions) break;
+    if (escape || g.game.state == game::kStateLeaveOptions) break;
 
     rt.Cls();
     rt.TileImage(a.back, 0, 0, 0);
@@ -206,7 +201,7 @@ void optionsscreen(Game& g) {
     render::flashingmsg(g, "%  #$ TO MOVE  -  SPACE/ENTER TO SELECT  %", 1000, 0, 580, 1, 0);
 
     if (rt.KeyHit(key::kEsc)) {
-      g.game.state = kStateLeaveOptions;
+      g.game.state = game::kStateLeaveOptions;
       rt.FlushKeys();
     }
     const int minus = rt.KeyHit(key::kMinus) | rt.KeyHit(key::kKpMinus);
@@ -240,8 +235,7 @@ void optionsscreen(Game& g) {
           break;
         case kRedefine:
           // The open archive may be LEVELS.BIN by now; the key names live in DATA.BIN.
-          data::pakinit(rt.files(), g.pak, "DATA.BIN", buildconfig::kPakWordKey, "TMP",
-                        buildconfig::kPakPositionKey);
+          data::openpak(rt.files(), g.pak, "DATA.BIN");
           resetredefinition(g);
           redfinekeys(g);
           // A click made while the keys were asked for must not start the dialogue again.
@@ -265,32 +259,32 @@ void optionsscreen(Game& g) {
           writeprefs(g);
           break;
         case kExit:
-          g.game.state = kStateLeaveOptions;
+          g.game.state = game::kStateLeaveOptions;
           rt.FlushKeys();
           break;
         default:
           break;
       }
     }
-    showframe(g);
+    game::showbuffer(g);
   }
 
   s.tmpmusicvol = s.musicvol;
   s.tmpsfxvol = s.sfxvol;
-  g.game.state = kStateMainMenu;
+  g.game.state = game::kStateMainMenu;
   // Left with Esc, a click of the same frame would otherwise choose on the menu underneath.
   rt.FlushKeys();
   rt.FlushMouse();
 }
 
-void mainmenu(Game& g) {
+void mainmenu(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  const Assets& a = g.assets;
-  Menu& m = g.menu;
+  const game::Assets& a = g.assets;
+  game::Menu& m = g.menu;
   selectentry(g, kPlay);
   rt.MoveMouse(405, 355);
 
-  while (g.game.state == kStateMainMenu) {
+  while (g.game.state == game::kStateMainMenu) {
     rt.DrawBlock(a.title, 0, 0);
     render::displaytext(g, "DOZO", 710, 180, 0, 1);
 
@@ -324,7 +318,7 @@ void mainmenu(Game& g) {
     animatearrow(g, 250, m.pos + 10);
     drawpointer(g);
 
-    if (rt.KeyHit(key::kEsc)) quit(g);
+    if (rt.KeyHit(key::kEsc)) game::quit(g);
 
     if (selecthit(g)) {
       g.player.frame = 6;
@@ -339,19 +333,19 @@ void mainmenu(Game& g) {
           render::instructions(g);
           break;
         case kEditor:
-          g.game.state = kStateEditor;
+          g.game.state = game::kStateEditor;
           return;
         case kOptions:
           optionsscreen(g);
           break;
         case kQuit:
-          quit(g);
+          game::quit(g);
           break;
         default:
           break;
       }
     }
-    showframe(g);
+    game::showbuffer(g);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace shell {
 
@@ -17,7 +17,7 @@ std::string modelabel(int mode) {
   }
 }
 
-void readprefs(Game& g) {
+void readprefs(game::Game& g) {
   platform::Runtime& rt = g.rt;
   platform::File f = rt.OpenFile("prefs.ini");
   // A prefs.ini that can be read but not written (a read-only file or folder) still holds the
@@ -37,18 +37,18 @@ void readprefs(Game& g) {
   g.shell.md = modelabel(g.shell.mode);
 }
 
-bool writeprefs(Game& g) {
+bool writeprefs(game::Game& g) {
   // Beside the old file and renamed over it, so a failed write leaves the old byte whole.
   return g.rt.files().writeAllSafely("prefs.ini", {static_cast<std::uint8_t>(g.shell.mode & 255)});
 }
 
-void readkeyfile(Game& g) {
+void readkeyfile(game::Game& g) {
   platform::Runtime& rt = g.rt;
   // A missing or short file would bind keys to garbage; the built-in keys stay instead.
   if (rt.FileSize("dkeys.cfg") < 5) return;
   const platform::File f = rt.ReadFile("dkeys.cfg");
   if (f == 0) return;
-  Keys& k = g.keys;
+  game::Keys& k = g.keys;
   k.rightarrow = rt.ReadByte(f);
   k.leftarrow = rt.ReadByte(f);
   k.uparrow = rt.ReadByte(f);

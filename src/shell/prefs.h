@@ -4,17 +4,20 @@
 
 #include <string>
 
-namespace shell {
+namespace game {
 struct Game;
+}
+
+namespace shell {
 
 // The label of a screen mode: "FULL", "WINDOWED" or "STRETCHED".
 std::string modelabel(int mode);
 // Reads the screen mode; a missing or unreadable file is created holding 0 (full screen).
-void readprefs(Game& g);
+void readprefs(game::Game& g);
 // Rewrites the preferences byte with the current mode. Returns false when it cannot be written;
 // the mode then still holds in memory and shows on the options screen.
-bool writeprefs(Game& g);
+bool writeprefs(game::Game& g);
 // Reads the five key bindings; a missing or short file keeps the built-in keys.
-void readkeyfile(Game& g);
+void readkeyfile(game::Game& g);
 
 }  // namespace shell

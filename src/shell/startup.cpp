@@ -6,10 +6,10 @@
 #include "build_config.h"
 #include "data/pak.h"
 #include "editor/fileselector.h"
+#include "game/game.h"
+#include "game/progress.h"
 #include "platform/assetcheck.h"
-#include "shell/game.h"
 #include "shell/prefs.h"
-#include "shell/progress.h"
 #include "shell/statemachine.h"
 
 namespace shell {
@@ -22,7 +22,7 @@ constexpr const char* kTitle = "Sandkeep Ruzo";
 // loose from the folder instead of through the archive.
 struct Load {
   enum Kind { Picture, Strip, Noise };
-  int Assets::*target;
+  int game::Assets::*target;
   const char* file;
   Kind kind;
   int cellw = 0, cellh = 0, frames = 0;
@@ -34,82 +34,82 @@ struct Load {
 // The file selector's font, pointer and arrows. The arrows are masked afterwards by the colour
 // of their own top-left pixel.
 constexpr Load kSelectorLoads[] = {
-    {&Assets::fsfont, "fsfont.bmp", Load::Strip, 8, 8, 95, true},
-    {&Assets::fspointer, "fspointer.png", Load::Picture},
-    {&Assets::fsarrows, "fsarrows.png", Load::Strip, 16, 16, 2},
+    {&game::Assets::fsfont, "fsfont.bmp", Load::Strip, 8, 8, 95, true},
+    {&game::Assets::fspointer, "fspointer.png", Load::Picture},
+    {&game::Assets::fsarrows, "fsarrows.png", Load::Strip, 16, 16, 2},
 };
 
 // The backgrounds, the two bitmap fonts and the items, drawn by every menu.
 constexpr Load kMenuLoads[] = {
-    {&Assets::back, "Back.png", Load::Strip, 192, 96, 12, true},
-    {&Assets::optalpha, "optAlpha.png", Load::Strip, 16, 16, 59, true},
-    {&Assets::optalpha2, "optAlpha2.png", Load::Strip, 16, 16, 59, true},
-    {&Assets::itemsprite, "Items.png", Load::Strip, 48, 48, 64, true},
+    {&game::Assets::back, "Back.png", Load::Strip, 192, 96, 12, true},
+    {&game::Assets::optalpha, "optAlpha.png", Load::Strip, 16, 16, 59, true},
+    {&game::Assets::optalpha2, "optAlpha2.png", Load::Strip, 16, 16, 59, true},
+    {&game::Assets::itemsprite, "Items.png", Load::Strip, 48, 48, 64, true},
 };
 
 // The intro's two logos and its jingle.
 constexpr Load kIntroLoads[] = {
-    {&Assets::logo, "tessarlg.jpg", Load::Picture, 0, 0, 0, true},
-    {&Assets::kry, "Music\\KRYLogo.jpg", Load::Picture, 0, 0, 0, false, 0, true},
-    {&Assets::sndgold, "Ruzo.ogg", Load::Noise},
+    {&game::Assets::logo, "tessarlg.jpg", Load::Picture, 0, 0, 0, true},
+    {&game::Assets::kry, "Music\\KRYLogo.jpg", Load::Picture, 0, 0, 0, false, 0, true},
+    {&game::Assets::sndgold, "Ruzo.ogg", Load::Noise},
 };
 
 // The assets after the intro, in the order they are loaded.
 constexpr Load kLoads[] = {
-    {&Assets::hammer, "Hammer.bmp", Load::Picture},
-    {&Assets::drill, "Drill.bmp", Load::Picture},
-    {&Assets::shovel, "Shovel.bmp", Load::Picture},
-    {&Assets::pick, "Pick.bmp", Load::Picture},
-    {&Assets::knife, "Knife.bmp", Load::Picture},
-    {&Assets::replay, "Replay.bmp", Load::Picture},
-    {&Assets::mappy, "map.png", Load::Strip, 32, 32, 36, true},
-    {&Assets::mappy2, "map2.png", Load::Strip, 64, 64, 2, true},
-    {&Assets::playersprite, "Player.png", Load::Strip, 48, 72, 130, true, 1},
-    {&Assets::bricks, "Bricks.png", Load::Strip, 48, 24, 21, true, 1},
-    {&Assets::enemiesprite, "Enemies.png", Load::Strip, 48, 48, 30, true, 1},
-    {&Assets::hdigblock, "HDigBlok.png", Load::Strip, 24, 48, 36, true, 1},
-    {&Assets::vdigblock, "VDigBlok.png", Load::Strip, 48, 24, 18, true, 1},
-    {&Assets::editor, "Editor.png", Load::Picture, 0, 0, 0, false, 1},
-    {&Assets::editor2, "Editor2.png", Load::Picture, 0, 0, 0, false, 1},
-    {&Assets::xdoor, "XDoor.png", Load::Strip, 96, 96, 32, true, 1},
-    {&Assets::doors, "Doors.png", Load::Strip, 48, 96, 30, true, 1},
-    {&Assets::statusprite, "status.png", Load::Strip, 96, 96, 24, true, 1},
-    {&Assets::scorebar, "ScoreBar.png", Load::Picture, 0, 0, 0, false, 2},
-    {&Assets::arrow, "arrow.png", Load::Strip, 32, 32, 10, true, 2},
-    {&Assets::title, "Title.jpg", Load::Picture, 0, 0, 0, false, 1},
-    {&Assets::options1, "Options1.jpg", Load::Picture},
-    {&Assets::options2, "Options2.jpg", Load::Strip, 295, 44, 6},
-    {&Assets::f1_help, "F1.png", Load::Picture, 0, 0, 0, true},
-    {&Assets::esc_quit, "quit.png", Load::Picture, 0, 0, 0, true},
-    {&Assets::f1_edit, "F1-Edit.png", Load::Picture, 0, 0, 0, true},
-    {&Assets::sndoptions, "Options.ogg", Load::Noise},
-    {&Assets::buttons, "buttons.png", Load::Strip, 75, 75, 3},
-    {&Assets::jumpsound, "Jump.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::hitfloor, "HitFloor.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::snddrill, "Drill.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndpick, "Pick.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndfall, "Fall.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::snditem, "Item.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndknife, "Knife.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndboome, "Boome.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndscoop, "Scoop.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndhammer, "Hammer.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndladder, "Ladder.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndfloor, "Floor.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndcreatewall, "CrtWall.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndclosecoffine, "CloseCof.ogg", Load::Noise, 0, 0, 0, false, 2},
-    {&Assets::sndkilled, "Killed.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndkillenemy, "KillEnmy.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndponyjump, "Pony.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndcreatepony, "CrtPony.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::snddoor, "RLDoor.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndpushstone, "PushSton.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndrollstop, "RollStop.ogg", Load::Noise, 0, 0, 0, false, 1},
-    {&Assets::sndallgold, "AllDozo.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::hammer, "Hammer.bmp", Load::Picture},
+    {&game::Assets::drill, "Drill.bmp", Load::Picture},
+    {&game::Assets::shovel, "Shovel.bmp", Load::Picture},
+    {&game::Assets::pick, "Pick.bmp", Load::Picture},
+    {&game::Assets::knife, "Knife.bmp", Load::Picture},
+    {&game::Assets::replay, "Replay.bmp", Load::Picture},
+    {&game::Assets::mappy, "map.png", Load::Strip, 32, 32, 36, true},
+    {&game::Assets::mappy2, "map2.png", Load::Strip, 64, 64, 2, true},
+    {&game::Assets::playersprite, "Player.png", Load::Strip, 48, 72, 130, true, 1},
+    {&game::Assets::bricks, "Bricks.png", Load::Strip, 48, 24, 21, true, 1},
+    {&game::Assets::enemiesprite, "Enemies.png", Load::Strip, 48, 48, 30, true, 1},
+    {&game::Assets::hdigblock, "HDigBlok.png", Load::Strip, 24, 48, 36, true, 1},
+    {&game::Assets::vdigblock, "VDigBlok.png", Load::Strip, 48, 24, 18, true, 1},
+    {&game::Assets::editor, "Editor.png", Load::Picture, 0, 0, 0, false, 1},
+    {&game::Assets::editor2, "Editor2.png", Load::Picture, 0, 0, 0, false, 1},
+    {&game::Assets::xdoor, "XDoor.png", Load::Strip, 96, 96, 32, true, 1},
+    {&game::Assets::doors, "Doors.png", Load::Strip, 48, 96, 30, true, 1},
+    {&game::Assets::statusprite, "status.png", Load::Strip, 96, 96, 24, true, 1},
+    {&game::Assets::scorebar, "ScoreBar.png", Load::Picture, 0, 0, 0, false, 2},
+    {&game::Assets::arrow, "arrow.png", Load::Strip, 32, 32, 10, true, 2},
+    {&game::Assets::title, "Title.jpg", Load::Picture, 0, 0, 0, false, 1},
+    {&game::Assets::options1, "Options1.jpg", Load::Picture},
+    {&game::Assets::options2, "Options2.jpg", Load::Strip, 295, 44, 6},
+    {&game::Assets::f1_help, "F1.png", Load::Picture, 0, 0, 0, true},
+    {&game::Assets::esc_quit, "quit.png", Load::Picture, 0, 0, 0, true},
+    {&game::Assets::f1_edit, "F1-Edit.png", Load::Picture, 0, 0, 0, true},
+    {&game::Assets::sndoptions, "Options.ogg", Load::Noise},
+    {&game::Assets::buttons, "buttons.png", Load::Strip, 75, 75, 3},
+    {&game::Assets::jumpsound, "Jump.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::hitfloor, "HitFloor.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::snddrill, "Drill.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndpick, "Pick.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndfall, "Fall.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::snditem, "Item.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndknife, "Knife.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndboome, "Boome.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndscoop, "Scoop.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndhammer, "Hammer.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndladder, "Ladder.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndfloor, "Floor.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndcreatewall, "CrtWall.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndclosecoffine, "CloseCof.ogg", Load::Noise, 0, 0, 0, false, 2},
+    {&game::Assets::sndkilled, "Killed.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndkillenemy, "KillEnmy.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndponyjump, "Pony.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndcreatepony, "CrtPony.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::snddoor, "RLDoor.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndpushstone, "PushSton.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndrollstop, "RollStop.ogg", Load::Noise, 0, 0, 0, false, 1},
+    {&game::Assets::sndallgold, "AllDozo.ogg", Load::Noise, 0, 0, 0, false, 1},
     // Loaded for the mummies' coffins, though nothing plays it.
-    {&Assets::sndcreateenemy, "CrtEnmy.ogg", Load::Noise},
+    {&game::Assets::sndcreateenemy, "CrtEnmy.ogg", Load::Noise},
     // Its clean-up is the run after the final masks.
-    {&Assets::sndexiting, "Exiting.ogg", Load::Noise},
+    {&game::Assets::sndexiting, "Exiting.ogg", Load::Noise},
 };
 
 constexpr const char* kTut[12] = {
@@ -175,7 +175,7 @@ const char* kindname(const Load& l) {
 // Start-up stops at the first file that cannot be used; this says which one, and why.
 class Loader {
  public:
-  explicit Loader(Game& g) : g_(g) {}
+  explicit Loader(game::Game& g) : g_(g) {}
 
   // Loads one file into its handle, masks it and runs the clean-ups that follow it.
   bool run(const Load& l) {
@@ -229,12 +229,12 @@ class Loader {
                why + ".";
     return false;
   }
-  Game& g_;
+  game::Game& g_;
   std::string message_;
 };
 
-void setdefaults(Game& g) {
-  Shell& s = g.shell;
+void setdefaults(game::Game& g) {
+  game::Shell& s = g.shell;
   s.cont = "KEYBOARD";
   s.control = 0;
   g.keys.leftarrow = 203;
@@ -258,7 +258,7 @@ void setdefaults(Game& g) {
 
 // False, with the reason, when the machine gives no display (no screen, a video driver that is
 // not there): start-up then stops with a message as it does for a missing file.
-bool opendisplay(Game& g, std::string& why) {
+bool opendisplay(game::Game& g, std::string& why) {
   platform::Runtime& rt = g.rt;
   try {
     switch (g.shell.mode) {
@@ -283,7 +283,7 @@ bool opendisplay(Game& g, std::string& why) {
 }
 
 // The file selector's raised 16 x 16 button.
-void buildfstile(Game& g) {
+void buildfstile(game::Game& g) {
   platform::Runtime& rt = g.rt;
   g.assets.fstile = rt.CreateImage(16, 16);
   rt.SetBuffer(rt.ImageBuffer(g.assets.fstile));
@@ -298,9 +298,9 @@ void buildfstile(Game& g) {
 }
 
 // The file selector's panel with everything on it that never changes.
-void buildfselect(Game& g) {
+void buildfselect(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  Assets& a = g.assets;
+  game::Assets& a = g.assets;
   a.fselect = rt.CreateImage(288, 248);
   rt.SetBuffer(rt.ImageBuffer(a.fselect));
   rt.Color(150, 150, 150);
@@ -345,9 +345,9 @@ void buildfselect(Game& g) {
 }
 
 // The publisher's logo, then the game's logo sliding up out of a slot while the jingle plays.
-bool intro(Game& g, Loader& load) {
+bool intro(game::Game& g, Loader& load) {
   platform::Runtime& rt = g.rt;
-  Assets& a = g.assets;
+  game::Assets& a = g.assets;
   rt.Cls();
   rt.Flip();
   rt.SetBuffer(rt.FrontBuffer());
@@ -368,8 +368,8 @@ bool intro(Game& g, Loader& load) {
   return true;
 }
 
-void filltables(Game& g) {
-  Tables& t = g.tables;
+void filltables(game::Game& g) {
+  game::Tables& t = g.tables;
   for (int i = 0; i < 18; ++i) t.playerjumpx[i] = kPlayerJumpX[i];
   pakclean(g);
   for (int i = 0; i < 18; ++i) t.playerjump[i] = kPlayerJump[i];
@@ -385,7 +385,7 @@ void filltables(Game& g) {
   pakclean(g);
 }
 
-std::string archivemessage(Game& g, const std::string& what, const std::string& name) {
+std::string archivemessage(game::Game& g, const std::string& what, const std::string& name) {
   platform::Runtime& rt = g.rt;
   return std::string(kTitle) + " cannot start: its " + what + " " + name +
          (rt.FileType(name) == 1 ? " in " + rt.CurrentDir() + " is damaged and cannot be read."
@@ -393,19 +393,17 @@ std::string archivemessage(Game& g, const std::string& what, const std::string& 
 }
 
 // Opened on a directory of its own, so the data archive stays the open one.
-bool levelsreadable(Game& g) {
+bool levelsreadable(game::Game& g) {
   platform::Runtime& rt = g.rt;
   if (rt.FileType("LEVELS.BIN") != 1) return false;  // the archive would fall back to Data.bin
   const auto levels = std::make_unique<data::Pak>();
-  return data::pakinit(rt.files(), *levels, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                       buildconfig::kPakPositionKey) &&
-         levels->packcount > 0;
+  return data::openpak(rt.files(), *levels, "LEVELS.BIN") && levels->packcount > 0;
 }
 
 // Neither the music nor the key names are reason to stop the game: a song that is missing or
 // damaged leaves its screens silent, and without the key names the key dialogue shows no names.
 // Whoever started the game is told which file it is.
-void checkextras(Game& g) {
+void checkextras(game::Game& g) {
   platform::Runtime& rt = g.rt;
   if (!data::inpak(g.pak, "keys.cfg") && rt.FileType("keys.cfg") != 1)
     platform::notice(std::string(kTitle) + ": the key names \"keys.cfg\" are missing from " +
@@ -419,7 +417,7 @@ void checkextras(Game& g) {
   }
 }
 
-bool failstart(Game& g, std::string& fatal, const std::string& message) {
+bool failstart(game::Game& g, std::string& fatal, const std::string& message) {
   data::pakclean(g.rt.files(), g.pak);  // no extracted copy is left behind
   fatal = message;
   g.rt.backend().showError(message);
@@ -447,7 +445,7 @@ std::vector<StartupFile> startupfiles() {
   return out;
 }
 
-void pakclean(Game& g) {
+void pakclean(game::Game& g) {
   platform::Runtime& rt = g.rt;
   data::pakclean(rt.files(), g.pak);
   const int load = g.shell.load;
@@ -457,16 +455,15 @@ void pakclean(Game& g) {
   if (g.shell.mode == 1 || g.shell.mode == 2) rt.Flip();
 }
 
-bool startup(Game& g, std::string& fatal) {
+bool startup(game::Game& g, std::string& fatal) {
   platform::Runtime& rt = g.rt;
-  Assets& a = g.assets;
+  game::Assets& a = g.assets;
   rt.AppTitle(kTitle, "");
   rt.EnableDirectInput(0);
   g.shell.valchr =
       " ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!&()-_=+[]{}@~<>?";
 
-  if (!data::pakinit(rt.files(), g.pak, "DATA.BIN", buildconfig::kPakWordKey, "TMP",
-                     buildconfig::kPakPositionKey))
+  if (!data::openpak(rt.files(), g.pak, "DATA.BIN"))
     return failstart(g, fatal, archivemessage(g, "data archive", "DATA.BIN"));
   // The levels are only read once play starts, and without them every level would be an empty
   // room: their archive is checked now, while a clear message can still stop the game.
@@ -534,11 +531,11 @@ bool startup(Game& g, std::string& fatal) {
   checkextras(g);
 
   rt.SetBuffer(rt.ImageBuffer(a.bufferimg));
-  g.game.state = kStateMainMenu;
+  g.game.state = game::kStateMainMenu;
   return true;
 }
 
-int runprogram(Game& g, std::string& fatal) {
+int runprogram(game::Game& g, std::string& fatal) {
   try {
     if (!startup(g, fatal)) return 1;
     runstates(g);

@@ -4,12 +4,15 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace game {
 struct Game;
+}
+
+namespace shell {
 
 // Runs start-up in its fixed order. Returns false when the game cannot start; the message (which
 // names the missing archive or file) has then been shown and is kept in `fatal`.
-bool startup(Game& g, std::string& fatal);
+bool startup(game::Game& g, std::string& fatal);
 
 // A file start-up loads: a picture, a strip of equal frames cut from one picture, or a sound,
 // taken from DATA.BIN or, when `loose`, read from the game's folder.
@@ -29,10 +32,10 @@ std::vector<StartupFile> startupfiles();
 std::vector<std::string> musicfiles();
 
 // Deletes the copies extracted from the open archive and advances the loading bar one step.
-void pakclean(Game& g);
+void pakclean(game::Game& g);
 
 // The whole program: start-up, then the dispatch loop until the program ends. Returns the
 // process exit code: 0 after a normal end, 1 when start-up failed.
-int runprogram(Game& g, std::string& fatal);
+int runprogram(game::Game& g, std::string& fatal);
 
 }  // namespace shell

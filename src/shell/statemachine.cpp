@@ -6,36 +6,26 @@
 
 #include "build_config.h"
 #include "data/pak.h"
-#include "data/stage.h"
 #include "editor/editor.h"
+#include "game/game.h"
+#include "game/progress.h"
+#include "game/screen.h"
+#include "game/stage.h"
 #include "play/explosions.h"
 #include "play/gameloop.h"
 #include "render/text.h"
 #include "replay/replay.h"
 #include "shell/choosers.h"
-#include "shell/game.h"
 #include "shell/levelstart.h"
 #include "shell/mainmenu.h"
-#include "shell/progress.h"
 #include "shell/startup.h"
 
 namespace shell {
 namespace {
 namespace key = platform::key;
 
-void showframe(Game& g) {
-  platform::Runtime& rt = g.rt;
-  rt.CopyRect(0, 0, 800, 600, 0, 0, rt.ImageBuffer(g.assets.bufferimg), rt.BackBuffer());
-  rt.Flip();
-}
-
-void playframe(Game& g) {
-  g.rt.Viewport(16, 0, 768, 600);
-  g.rt.Origin(16, 0);
-}
-
 // Hits of several keys, every one of them read (and so consumed) even when an earlier one hit.
-bool anyhit(Game& g, std::initializer_list<int> scancodes, bool leftButton = false) {
+bool anyhit(game::Game& g, std::initializer_list<int> scancodes, bool leftButton = false) {
   bool hit = false;
   for (int k : scancodes) hit = (g.rt.KeyHit(k) > 0) | hit;
   if (leftButton) hit = (g.rt.MouseHit(1) > 0) | hit;
@@ -43,9 +33,9 @@ bool anyhit(Game& g, std::initializer_list<int> scancodes, bool leftButton = fal
 }
 
 // State 31: what every entry to the main menu does before the menu itself runs.
-void mainmenustate(Game& g) {
+void mainmenustate(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  Shell& s = g.shell;
+  game::Shell& s = g.shell;
   s.sfxvol = s.tmpsfxvol;
   s.musicvol = s.tmpmusicvol;
   g.run.tutorial = 0;
@@ -70,9 +60,9 @@ void mainmenustate(Game& g) {
 }
 
 // The level's title screen, with the screen left behind sliding up and away.
-void titlescreen(Game& g, platform::Image snapshot) {
+void titlescreen(game::Game& g, platform::Image snapshot) {
   platform::Runtime& rt = g.rt;
-  Run& run = g.run;
+  game::Run& run = g.run;
   int top = 0;
   // Play reads no clicks: one made during the level before would pass this screen at once.
   rt.FlushKeys();
@@ -83,7 +73,7 @@ void titlescreen(Game& g, platform::Image snapshot) {
     rt.DrawBlock(snapshot, -16, top);
     if (rt.KeyHit(key::kEsc)) {
       run.mainmenu = 1;
-      g.game.state = kStateMainMenu;
+      g.game.state = game::kStateMainMenu;
     }
     if (run.user == 0) {
       const std::string name = "LEVEL " + std::to_string(g.game.levelno + 1);
@@ -102,12 +92,12 @@ void titlescreen(Game& g, platform::Image snapshot) {
       render::flashingmsg(g, "SPACE/ENTER/LMB TO CONTINUE", 1000, 0, 580, 1, 0);
       run.replayname = platform::Upper(run.userstage);
     }
-    showframe(g);
+    game::showbuffer(g);
     if (anyhit(g, {g.keys.spacebar, key::kEnter, key::kKpEnter}, true) || run.mainmenu) break;
   }
 }
 
-void congratulations(Game& g) {
+void congratulations(game::Game& g) {
   platform::Runtime& rt = g.rt;
   int a = 0, b = 0;
   for (;;) {
@@ -133,20 +123,20 @@ void congratulations(Game& g) {
     }
     play::updateexplosion(g);
     play::updateexplosion(g);
-    showframe(g);
+    game::showbuffer(g);
     if (anyhit(g, {g.keys.spacebar, key::kEsc})) break;
   }
 }
 
 // Lines of text, each centred at its height, on a cleared screen until Space or Esc.
 // Nothing pressed before the screen shows answers it, and its answer goes no further.
-void waitscreen(Game& g, std::initializer_list<std::pair<std::string, int>> lines) {
+void waitscreen(game::Game& g, std::initializer_list<std::pair<std::string, int>> lines) {
   g.rt.FlushKeys();
   g.rt.FlushMouse();
   do {
     g.rt.Cls();
     for (const auto& [text, y] : lines) render::displaytext(g, text, 0, y, 1, 1);
-    showframe(g);
+    game::showbuffer(g);
   } while (!anyhit(g, {key::kEsc, g.keys.spacebar}));
   g.rt.FlushKeys();
   g.rt.FlushMouse();
@@ -155,11 +145,11 @@ void waitscreen(Game& g, std::initializer_list<std::pair<std::string, int>> line
 // A stage that is missing or cannot be read (a damaged or foreign file chosen as a user level)
 // is not played: the world would still hold the level before it, or nothing. The reason stays
 // on screen until Space or Esc, and the game goes back to the main menu.
-void unreadablestage(Game& g, const std::string& stage, LevelStart why) {
+void unreadablestage(game::Game& g, const std::string& stage, LevelStart why) {
   waitscreen(g, {{leveltitle(g, stage), 250},
                  {refusalreason(g, why), 300},
                  {"SPACE BAR/ESC TO RETURN TO MAIN MENU", 580}});
-  g.game.state = kStateMainMenu;
+  g.game.state = game::kStateMainMenu;
   g.game.levelno = 0;
   g.run.user = 0;
   g.run.demomode = 0;
@@ -167,15 +157,15 @@ void unreadablestage(Game& g, const std::string& stage, LevelStart why) {
 }
 
 // State 27: the next stage is chosen, announced and loaded; or every level is done.
-void nextlevel(Game& g) {
+void nextlevel(game::Game& g) {
   platform::Runtime& rt = g.rt;
-  Run& run = g.run;
+  game::Run& run = g.run;
   openlevel(g);
   const platform::Image snapshot = rt.CopyImage(g.assets.bufferimg);
   if (g.game.levelno >= 70) {
     rt.FreeImage(snapshot);
     congratulations(g);
-    g.game.state = kStateMainMenu;
+    g.game.state = game::kStateMainMenu;
     return;
   }
   if (g.game.levelno == 0 && run.user == 0 && run.demomode == 0) chooselevel(g);
@@ -188,7 +178,7 @@ void nextlevel(Game& g) {
   }
   if (run.mainmenu) {
     run.mainmenu = 0;
-    g.game.state = kStateMainMenu;
+    g.game.state = game::kStateMainMenu;
     rt.FreeImage(snapshot);
     pakclean(g);
     rt.FlushKeys();
@@ -202,17 +192,17 @@ void nextlevel(Game& g) {
 }
 
 // State 28.
-void gameover(Game& g) {
+void gameover(game::Game& g) {
   platform::Runtime& rt = g.rt;
   rt.StopChannel(g.shell.song);
   waitscreen(g, {{"GAME OVER", 300}});
-  g.game.state = kStateMainMenu;
+  g.game.state = game::kStateMainMenu;
   g.run.user = 0;
   rt.StopChannel(g.shell.sfx);
 }
 
-void playstate(Game& g) {
-  while (g.game.state == kStatePlay) {
+void playstate(game::Game& g) {
+  while (g.game.state == game::kStatePlay) {
     play::updategame(g);
     play::rendergame(g);
   }
@@ -220,68 +210,22 @@ void playstate(Game& g) {
 
 }  // namespace
 
-void quit(Game& g) {
-  platform::Runtime& rt = g.rt;
-  Shell& s = g.shell;
-  rt.FlushKeys();
-  rt.FlushMouse();
-  while (s.quit == 0) {
-    showframe(g);
-    rt.DrawImage(g.assets.esc_quit, 300, 280);
-    if (rt.KeyHit(key::kY)) s.quit = 1;
-    if (rt.KeyHit(key::kN)) s.quit = 2;
-  }
-  // What was pressed or clicked while the question stood is not for the screen under it.
-  rt.FlushKeys();
-  rt.FlushMouse();
-  rt.SetBuffer(rt.ImageBuffer(g.assets.bufferimg));
-  if (s.quit == 1) {
-    if (g.game.state == kStateMainMenu) {
-      pakclean(g);
-      rt.End();
-    }
-    if (g.game.state == kStatePlay) {
-      g.game.state = kStateMainMenu;
-      s.quit = 0;
-      rt.StopChannel(s.song);
-    }
-    // In the editor the answer stays 1, and the editor's loop ends on it.
-  } else {
-    s.quit = 0;
-    if (g.game.state == kStatePlay) playframe(g);
-  }
-}
-
-void levelcompleted(Game& g) {
-  g.world.weaponlist.clear();
-  if (g.run.demomode == 0 && g.run.user == 1) replay::savereplay(g);
-  g.game.state = kStateNextLevel;
-  g.run.demomode = 0;
-  if (g.run.tutorial && g.run.tutno > 10) g.game.state = kStateMainMenu;
-  // Only a shipped level is marked done, but the progress file is written at every completion,
-  // so a missing or shortened one is made whole again by whatever level is finished next.
-  if (g.run.user == 0 && g.game.levelno >= 1 && g.game.levelno <= kShippedLevels)
-    g.played[g.game.levelno] = g.game.levelno;
-  writeprogress(g);
-  g.rt.FlushKeys();
-}
-
-void runstates(Game& g) {
+void runstates(game::Game& g) {
   while (g.game.state != 0) {
     switch (g.game.state) {
-      case kStateMainMenu:
+      case game::kStateMainMenu:
         mainmenustate(g);
         break;
-      case kStatePlay:
+      case game::kStatePlay:
         playstate(g);
         break;
-      case kStateNextLevel:
+      case game::kStateNextLevel:
         nextlevel(g);
         break;
-      case kStateGameOver:
+      case game::kStateGameOver:
         gameover(g);
         break;
-      case kStateEditor:
+      case game::kStateEditor:
         editor::editorloop(g);
         break;
       default:

@@ -11,9 +11,9 @@
 
 #include "build_config.h"
 #include "data/pak.h"
-#include "data/stage.h"
 #include "data/stagecodec.h"
-#include "shell/game.h"
+#include "game/game.h"
+#include "game/stage.h"
 #include "support/testgame.h"
 
 namespace {
@@ -247,7 +247,7 @@ TEST(StageCodec, RefusesCountsThatDoNotFitAByteAndHeadersThatDoNotSumTo21) {
 // ---- Loading and saving in a game ----
 
 // Everything a stage load may change, so a test can tell that nothing changed.
-std::string fingerprint(const shell::Game& g) {
+std::string fingerprint(const game::Game& g) {
   std::string f;
   auto add = [&](const void* p, std::size_t n) { f.append(static_cast<const char*>(p), n); };
   const data::World& w = g.world;
@@ -281,12 +281,12 @@ class StageTest : public ::testing::Test {
   void put(const std::string& name, const Bytes& b) { writeBytes(folder() / name, b); }
 
   void editor() {
-    g.game.state = shell::kStateEditor;
+    g.game.state = game::kStateEditor;
     g.world.editmode = 1;
   }
   // Play of a user level, read from the user-level folder.
   void play() {
-    g.game.state = shell::kStateNextLevel;
+    g.game.state = game::kStateNextLevel;
     g.world.editmode = 0;
     g.run.user = 1;
     g.run.tutorial = 0;
@@ -307,7 +307,7 @@ class StageTest : public ::testing::Test {
           s.background = 2;
           return s;
         }()));
-    data::loadstage(g, "old");
+    game::loadstage(g, "old");
     ASSERT_EQ(g.world.msg, "Stage Loaded Successfully");
     g.world.weaponlist.create().x = 77;  // a knife in flight
     g.world.setstage(194, 145, 8);       // something in the margin
@@ -315,13 +315,13 @@ class StageTest : public ::testing::Test {
 
   testing_support::TempDir dir;
   testing_support::HeadlessGame hg;
-  shell::Game& g;
+  game::Game& g;
 };
 
 TEST_F(StageTest, LoadingInPlayTurnsTilesIntoPixels) {
   put("lvl", encoded(sample()));
   play();
-  data::loadstage(g, "lvl");
+  game::loadstage(g, "lvl");
   const data::World& w = g.world;
   ASSERT_EQ(w.msg, "Stage Loaded Successfully");
   EXPECT_EQ(w.sn, "lvl");
@@ -377,7 +377,7 @@ TEST_F(StageTest, LoadingInTheEditorKeepsEveryPositionInTiles) {
   put("lvl", encoded(sample()));
   editor();
   g.run.user = 0;  // the editor reads its folder whatever the run
-  data::loadstage(g, "lvl");
+  game::loadstage(g, "lvl");
   const data::World& w = g.world;
   ASSERT_EQ(w.msg, "Stage Loaded Successfully");
   EXPECT_EQ(w.enemylist.at(0)->x, 10);
@@ -395,7 +395,7 @@ TEST_F(StageTest, LoadingRewritesAllRoomsAndReplacesEveryRecord) {
   fillworld();
   for (int& cell : g.world.stagecells) cell = 7;
   put("lvl", encoded(sample()));
-  data::loadstage(g, "lvl");
+  game::loadstage(g, "lvl");
   const data::World& w = g.world;
   ASSERT_EQ(w.msg, "Stage Loaded Successfully");
   for (int ry = 0; ry < 6; ++ry)
@@ -441,7 +441,7 @@ TEST_F(StageTest, AFileThatIsNotAWholeStageChangesNothing) {
     g.world.msg = "";
     const std::string before = fingerprint(g);
     put("bad", bytes);
-    data::loadstage(g, "bad");
+    game::loadstage(g, "bad");
     EXPECT_EQ(g.world.msg, "Corrupt data") << what;
     EXPECT_EQ(g.world.sn, "") << what;
     EXPECT_TRUE(fingerprint(g) == before) << what;
@@ -453,7 +453,7 @@ TEST_F(StageTest, AFileThatCannotBeOpenedChangesNothing) {
   const std::string before = fingerprint(g);
   fs::create_directory(folder() / "afolder");
   for (const std::string name : {"missing", "afolder", ""}) {
-    data::loadstage(g, name);
+    game::loadstage(g, name);
     EXPECT_EQ(g.world.msg, "Corrupt data") << name;
     EXPECT_EQ(g.world.sn, "") << name;
     EXPECT_TRUE(fingerprint(g) == before) << name;
@@ -464,15 +464,15 @@ TEST_F(StageTest, EveryLoadEndsWithTheLoadingBarStepOfTheCleanUp) {
   put("lvl", encoded(sample()));
   editor();
   g.shell.load = 10;
-  data::loadstage(g, "lvl");
+  game::loadstage(g, "lvl");
   EXPECT_EQ(g.shell.load, 12);
-  data::loadstage(g, "missing");
+  game::loadstage(g, "missing");
   EXPECT_EQ(g.shell.load, 14);
 }
 
 // A level built in the world the way the editor holds it: tiles everywhere, records in an order
 // that is not sorted, and the fields the loader derives already set as it sets them.
-void buildlevel(shell::Game& g) {
+void buildlevel(game::Game& g) {
   data::World& w = g.world;
   w.editmode = 1;
   for (auto [rx, ry] : std::vector<std::pair<int, int>>{{4, 0}, {0, 2}, {1, 2}, {5, 5}}) {
@@ -549,7 +549,7 @@ TEST_F(StageTest, SavingAndLoadingInTheEditorGivesBackTheSameLevel) {
   editor();
   buildlevel(g);
   const std::string saved = fingerprint(g);
-  data::savestage(g, "abc");
+  game::savestage(g, "abc");
   EXPECT_EQ(g.world.msg, "Stage Saved Successfully");
   EXPECT_EQ(g.world.sn, "abc");
 
@@ -559,7 +559,7 @@ TEST_F(StageTest, SavingAndLoadingInTheEditorGivesBackTheSameLevel) {
   EXPECT_EQ(Bytes(file.begin() + 4, file.begin() + 13), (Bytes{4, 4, 0, 0, 2, 1, 2, 5, 5}));
 
   fillworld();
-  data::loadstage(g, "abc");
+  game::loadstage(g, "abc");
   EXPECT_EQ(g.world.msg, "Stage Loaded Successfully");
   EXPECT_EQ(g.world.sn, "abc");
   // The margin is not part of the level; clear what fillworld put there before comparing.
@@ -571,7 +571,7 @@ TEST_F(StageTest, SavingWritesTheRecordsThereAreWhateverTheCountsSay) {
   editor();
   buildlevel(g);
   g.world.numofitems = 2;  // out of step with the list: the file must still hold what it counts
-  data::savestage(g, "abc");
+  game::savestage(g, "abc");
   StageFile s;
   std::string why;
   ASSERT_TRUE(data::decodestage(readBytes(folder() / "abc"), s, why)) << why;
@@ -584,7 +584,7 @@ TEST_F(StageTest, AnEmptyNameSavesNothing) {
   buildlevel(g);
   g.world.sn = "before";
   g.world.msg = "untouched";
-  data::savestage(g, "");
+  game::savestage(g, "");
   EXPECT_EQ(g.world.sn, "before");
   EXPECT_EQ(g.world.msg, "untouched");
   EXPECT_TRUE(fs::is_empty(folder()));
@@ -619,7 +619,7 @@ TEST_F(StageTest, ALevelWithMoreRecordsThanAByteCountsIsNotSaved) {
     buildlevel(g);
     c.grow(g.world);
     g.world.sn = "before";
-    data::savestage(g, "abc");
+    game::savestage(g, "abc");
     EXPECT_EQ(g.world.msg.rfind("Could not save abc: ", 0), 0u) << g.world.msg;
     EXPECT_NE(g.world.msg.find(c.what), std::string::npos) << g.world.msg;
     EXPECT_EQ(g.world.sn, "before");
@@ -635,14 +635,14 @@ TEST_F(StageTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
   put("abc", Bytes{1, 2, 3});
   g.world.sn = "before";
   g.rt.files().failWritesAfter(100);
-  data::savestage(g, "abc");
+  game::savestage(g, "abc");
   EXPECT_EQ(g.world.msg, "Could not save abc: the folder cannot be written");
   EXPECT_EQ(g.world.sn, "before");
   EXPECT_EQ(readBytes(folder() / "abc"), (Bytes{1, 2, 3}));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
 
   g.rt.files().failWritesAfter(std::nullopt);
-  data::savestage(g, "abc");
+  game::savestage(g, "abc");
   EXPECT_EQ(g.world.msg, "Stage Saved Successfully");
   EXPECT_EQ(readBytes(folder() / "abc").size(), 20u + 770 * 4 + 6 * 3 + 7 * 8 + 6 * 7 + 5 * 3);
 }
@@ -651,13 +651,13 @@ TEST_F(StageTest, AFolderInThePlaceOfTheFileIsReported) {
   editor();
   buildlevel(g);
   fs::create_directory(folder() / "abc");
-  data::savestage(g, "abc");
+  game::savestage(g, "abc");
   EXPECT_EQ(g.world.msg, "Could not save abc: a folder of that name is in the way");
   EXPECT_TRUE(fs::is_directory(folder() / "abc"));
   EXPECT_EQ(g.world.sn, "");
 
   g.shell.filepath = g.rt.CurrentDir() + "nowhere\\";
-  data::savestage(g, "abc");
+  game::savestage(g, "abc");
   EXPECT_EQ(g.world.msg, "Could not save abc: the folder cannot be written");
   EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
@@ -670,8 +670,7 @@ class StagePakTest : public StageTest {
   // opened as the game opens it.
   void makepak(const std::vector<std::pair<std::string, Bytes>>& entries) {
     ASSERT_TRUE(testing_support::packArchive(dir / "LEVELS.BIN", entries, dir / "src"));
-    ASSERT_TRUE(data::pakinit(g.rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                              buildconfig::kPakPositionKey));
+    ASSERT_TRUE(data::openpak(g.rt.files(), g.pak, "LEVELS.BIN"));
   }
 
   static Bytes themed(int theme) {
@@ -697,20 +696,20 @@ TEST_F(StagePakTest, ShippedLevelsAndTutorialsComeFromThePakUserLevelsFromTheirF
     int theme;
   };
   const std::vector<Case> cases{
-      {"a shipped level", shell::kStateNextLevel, 0, 0, "LEVEL 1", 1},
-      {"a tutorial", shell::kStateNextLevel, 1, 1, "Tut1", 2},
-      {"a tutorial, name in other letters", shell::kStateNextLevel, 1, 1, "TUT1", 2},
-      {"a user level", shell::kStateNextLevel, 1, 0, "mine", 6},
-      {"the editor", shell::kStateEditor, 0, 0, "LEVEL 1", 4},
-      {"the editor during a tutorial run", shell::kStateEditor, 1, 1, "Tut1", 5},
+      {"a shipped level", game::kStateNextLevel, 0, 0, "LEVEL 1", 1},
+      {"a tutorial", game::kStateNextLevel, 1, 1, "Tut1", 2},
+      {"a tutorial, name in other letters", game::kStateNextLevel, 1, 1, "TUT1", 2},
+      {"a user level", game::kStateNextLevel, 1, 0, "mine", 6},
+      {"the editor", game::kStateEditor, 0, 0, "LEVEL 1", 4},
+      {"the editor during a tutorial run", game::kStateEditor, 1, 1, "Tut1", 5},
   };
   for (const Case& c : cases) {
     g.game.state = c.state;
     g.run.user = c.user;
     g.run.tutorial = c.tutorial;
-    g.world.editmode = c.state == shell::kStateEditor ? 1 : 0;
+    g.world.editmode = c.state == game::kStateEditor ? 1 : 0;
     g.world.worldtheme = 0;
-    data::loadstage(g, c.name);
+    game::loadstage(g, c.name);
     EXPECT_EQ(g.world.msg, "Stage Loaded Successfully") << c.what;
     EXPECT_EQ(g.world.sn, c.name) << c.what;
     EXPECT_EQ(g.world.worldtheme, c.theme) << c.what;
@@ -720,12 +719,12 @@ TEST_F(StagePakTest, ShippedLevelsAndTutorialsComeFromThePakUserLevelsFromTheirF
 
 TEST_F(StagePakTest, ANameThePakLacksIsReadAsALooseFileOrReportedCorrupt) {
   makepak({{"LEVEL 1", themed(1)}});
-  g.game.state = shell::kStateNextLevel;
+  g.game.state = game::kStateNextLevel;
   writeBytes(dir / "LEVEL 2", themed(3));
-  data::loadstage(g, "LEVEL 2");
+  game::loadstage(g, "LEVEL 2");
   EXPECT_EQ(g.world.msg, "Stage Loaded Successfully");
   EXPECT_EQ(g.world.worldtheme, 3);
-  data::loadstage(g, "LEVEL 3");
+  game::loadstage(g, "LEVEL 3");
   EXPECT_EQ(g.world.msg, "Corrupt data");
   EXPECT_EQ(g.world.sn, "");
   EXPECT_EQ(g.world.worldtheme, 3);
@@ -736,11 +735,11 @@ TEST_F(StagePakTest, ABrokenEntryChangesNothingAndItsCopyIsCleanedUp) {
   const Bytes whole = themed(2);
   const Bytes cut(whole.begin(), whole.end() - 3);
   makepak({{"LEVEL 1", themed(1)}, {"LEVEL 2", cut}});
-  g.game.state = shell::kStateNextLevel;
-  data::loadstage(g, "LEVEL 1");
+  g.game.state = game::kStateNextLevel;
+  game::loadstage(g, "LEVEL 1");
   ASSERT_EQ(g.world.worldtheme, 1);
   const std::string before = fingerprint(g);
-  data::loadstage(g, "LEVEL 2");
+  game::loadstage(g, "LEVEL 2");
   EXPECT_EQ(g.world.msg, "Corrupt data");
   EXPECT_TRUE(fingerprint(g) == before);
   EXPECT_TRUE(extractedcopiesgone());
@@ -750,13 +749,12 @@ TEST(ShippedLevels, EveryShippedStageLoadsFromTheBuiltLevelPak) {
   testing_support::TempDir dir;
   testing_support::copyGameFolder(dir.path());
   testing_support::HeadlessGame hg(dir.str());
-  shell::Game& g = *hg.game;
-  ASSERT_TRUE(data::pakinit(g.rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                            buildconfig::kPakPositionKey));
-  g.game.state = shell::kStateNextLevel;
+  game::Game& g = *hg.game;
+  ASSERT_TRUE(data::openpak(g.rt.files(), g.pak, "LEVELS.BIN"));
+  g.game.state = game::kStateNextLevel;
   for (const std::string name : {"LEVEL 1", "LEVEL 2", "LEVEL 3", "Tut1"}) {
     g.run.user = g.run.tutorial = name == "Tut1" ? 1 : 0;
-    data::loadstage(g, name);
+    game::loadstage(g, name);
     EXPECT_EQ(g.world.msg, "Stage Loaded Successfully") << name;
     EXPECT_GE(g.world.numofrooms, 1) << name;
     EXPECT_EQ(g.world.room(g.player.roomx, g.player.roomy), 1) << name;

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "data/stage.h"
 #include "editor/editor.h"
+#include "game/game.h"
+#include "game/stage.h"
 #include "platform/canvas.h"
 #include "platform/headless/movie.h"
 #include "platform/keys.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -34,23 +34,23 @@ class EditorTest : public ::testing::Test {
   }
 
   // Starts up and sets what the main menu sets before the editor's state runs.
-  shell::Game& start(const std::string& movie) {
+  game::Game& start(const std::string& movie) {
     platform::HeadlessOptions o;
     std::string why;
     EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
     o.frameLimit = 20000;
     hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
-    shell::Game& g = *hg->game;
+    game::Game& g = *hg->game;
     std::string fatal;
     EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     g.rt.Viewport(0, 0, 800, 600);
     g.rt.Origin(0, 0);
     g.world.editmode = 1;
-    g.game.state = shell::kStateEditor;
+    g.game.state = game::kStateEditor;
     return g;
   }
 
-  shell::Game& game() { return *hg->game; }
+  game::Game& game() { return *hg->game; }
   // Input for the frames after the present one; frame numbers count from now.
   void script(const std::string& movie) {
     std::string why;
@@ -245,9 +245,9 @@ TEST_F(EditorTest, TwoHundredFiftyFiveItemsSaveAndLoadBack) {
   select(4);
   for (int i = 0; i < 256; ++i) click(kLeft, 100 + (i % 20) * 24, 100 + (i / 20) * 24);
   ASSERT_EQ(world().numofitems, 255);
-  data::savestage(game(), "full");
+  game::savestage(game(), "full");
   ASSERT_EQ(world().sn, "full") << world().msg;
-  data::loadstage(game(), "full");
+  game::loadstage(game(), "full");
   EXPECT_EQ(world().numofitems, 255);
   EXPECT_EQ(world().itemlist.size(), 255u);
 }
@@ -537,14 +537,14 @@ TEST_F(EditorTest, PlayWithNoLevelNamedWarns) {
 
 TEST_F(EditorTest, F8SavesAndStartsTestPlay) {
   enterready();
-  data::savestage(game(), "mine");
+  game::savestage(game(), "mine");
   ASSERT_EQ(world().sn, "mine");
   select(10);
   click(kLeft, 200, 200);  // edited since the save
   hit(key::kF1 + 7);
   EXPECT_FALSE(editor::editing(game()));
   editor::leaveeditor(game());
-  EXPECT_EQ(game().game.state, shell::kStateNextLevel);
+  EXPECT_EQ(game().game.state, game::kStateNextLevel);
   EXPECT_EQ(game().game.levelno, 0);
   EXPECT_EQ(game().run.user, 1);
   EXPECT_EQ(game().run.userstage, "mine");
@@ -553,7 +553,7 @@ TEST_F(EditorTest, F8SavesAndStartsTestPlay) {
   EXPECT_EQ(game().player.jumpframe, 124);
   // F8 saved first: the gold is in the file.
   world().editmode = 1;
-  data::loadstage(game(), "mine");
+  game::loadstage(game(), "mine");
   EXPECT_EQ(world().numofgold, 1);
 }
 
@@ -562,7 +562,7 @@ TEST_F(EditorTest, F8SavesAndStartsTestPlay) {
 // the file on disk would be an older level than the one on screen.
 TEST_F(EditorTest, AQuickSaveThatFailsSaysSoAndF8ThenStaysInTheEditor) {
   enterready();
-  ASSERT_TRUE(data::savestage(game(), "mine"));
+  ASSERT_TRUE(game::savestage(game(), "mine"));
   const auto before = testing_support::readBytes(dir / "PlayerLevels" / "mine");
   select(10);
   click(kLeft, 200, 200);  // gold, edited since the save
@@ -590,14 +590,14 @@ TEST_F(EditorTest, AQuickSaveThatFailsSaysSoAndF8ThenStaysInTheEditor) {
 
 TEST_F(EditorTest, PlayCellPlaysTheSavedVersion) {
   enterready();
-  data::savestage(game(), "cell");
+  game::savestage(game(), "cell");
   hit(game().keys.spacebar);
   select(10);
   click(kLeft, 300, 200);
   click(kLeft, 650 + 2 * 52 + 10, 8 * 52 + 10);
   EXPECT_FALSE(editor::editing(game()));
   world().editmode = 1;
-  data::loadstage(game(), "cell");
+  game::loadstage(game(), "cell");
   EXPECT_EQ(world().numofgold, 0);
 }
 
@@ -611,9 +611,9 @@ TEST_F(EditorTest, EscAndNoKeepsEditing) {
 
 TEST_F(EditorTest, EscAndYesLeavesForTheMainMenu) {
   // Start-up ends with frame 1; the editor's frames follow.
-  shell::Game& g = start("5 hit esc\n8 hit y\n");
+  game::Game& g = start("5 hit esc\n8 hit y\n");
   editor::editorloop(g);
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.shell.quit, 0);
 }
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "data/stage.h"
+#include "game/game.h"
+#include "game/stage.h"
 #include "platform/headless/movie.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -94,7 +94,7 @@ class EditorEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override { testing_support::copyGameFolder(dir.path()); }
 
-  shell::Game& run(const Movie& movie, int frames, const std::vector<int>& dumps) {
+  game::Game& run(const Movie& movie, int frames, const std::vector<int>& dumps) {
     platform::HeadlessOptions o;
     std::string why;
     EXPECT_TRUE(platform::parseMovie(movie.text(), o.movie, why)) << why;
@@ -111,7 +111,7 @@ class EditorEndToEnd : public ::testing::Test {
   }
 
   // What the built level holds, whether just built or loaded back from its file.
-  static void expectlevel(const shell::Game& g) {
+  static void expectlevel(const game::Game& g) {
     const data::World& w = g.world;
     EXPECT_EQ(w.numofrooms, 1);
     EXPECT_EQ(w.room(0, 0), 1);
@@ -166,7 +166,7 @@ TEST_F(EditorEndToEnd, BuildSavePlayToTheEndThenLoadBack) {
   m.at(30, "hit space");  // the level's title screen
   m.at(20, "down right");
   const int limit = m.frame() + 600;
-  shell::Game& g = run(m, limit, {editing, palette, hidden, selector, typing, m.frame() + 100});
+  game::Game& g = run(m, limit, {editing, palette, hidden, selector, typing, m.frame() + 100});
   EXPECT_EQ(g.endreason, "frame limit");
   EXPECT_EQ(g.run.user, 1);
   EXPECT_EQ(g.run.userstage, "test1");
@@ -190,9 +190,9 @@ TEST_F(EditorEndToEnd, BuildSavePlayToTheEndThenLoadBack) {
   const int prompt = l.frame() + 4;
   l.at(8, "type y");
   l.at(4, "hit enter");
-  shell::Game& h = run(l, l.frame() + 10, {loaded, prompt});
+  game::Game& h = run(l, l.frame() + 10, {loaded, prompt});
   EXPECT_EQ(h.endreason, "frame limit");
-  EXPECT_EQ(h.game.state, shell::kStateEditor);
+  EXPECT_EQ(h.game.state, game::kStateEditor);
   EXPECT_EQ(h.world.sn, "test1");
   EXPECT_EQ(h.world.msg, "");  // a save that worked clears its message
   expectlevel(h);
@@ -201,7 +201,7 @@ TEST_F(EditorEndToEnd, BuildSavePlayToTheEndThenLoadBack) {
 
   // The file holds the new theme and still the same level.
   h.world.worldtheme = h.world.background = 0;
-  data::loadstage(h, "test1");
+  game::loadstage(h, "test1");
   EXPECT_EQ(h.world.msg, "Stage Loaded Successfully");
   EXPECT_EQ(h.world.worldtheme, 2);
   EXPECT_EQ(h.world.background, 4);

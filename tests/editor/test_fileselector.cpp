@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "editor/fileselector.h"
+#include "game/game.h"
 #include "platform/headless/movie.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -62,13 +62,13 @@ class FileSelectorTest : public ::testing::Test {
 
   // Starts the game up with `movie`; start-up ends with frame 1, so the dialog's first frame is
   // frame 2 and an event at frame 2 is seen after it.
-  shell::Game& start(const std::string& movie = "") {
+  game::Game& start(const std::string& movie = "") {
     platform::HeadlessOptions o;
     std::string why;
     EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
     o.frameLimit = 400;
     hg = std::make_unique<HeadlessGame>(game.str(), std::move(o));
-    shell::Game& g = *hg->game;
+    game::Game& g = *hg->game;
     std::string fatal;
     EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     EXPECT_EQ(hg->backend->frames(), 1);
@@ -77,7 +77,7 @@ class FileSelectorTest : public ::testing::Test {
   }
 
   // Runs the dialog on drive D:; a run that reaches the frame limit fails the test.
-  std::string select(shell::Game& g, const std::string& name = "", const std::string& filter = "",
+  std::string select(game::Game& g, const std::string& name = "", const std::string& filter = "",
                      const std::string& forced = "", int strip = 0,
                      const std::string& folder = "D:\\") {
     try {
@@ -88,7 +88,7 @@ class FileSelectorTest : public ::testing::Test {
     }
   }
 
-  std::vector<std::string> listed(const shell::Game& g) const {
+  std::vector<std::string> listed(const game::Game& g) const {
     return {g.files.file_list.begin(), g.files.file_list.begin() + g.files.file_count};
   }
 
@@ -143,7 +143,7 @@ TEST_F(FileSelectorTest, ListingIsSortedIgnoringCaseWithFoldersMixedIn) {
   makeFile(disk / "sub" / "beta", 3);
   makeFile(disk / "sub" / "alpha2", 2000);
   makeFile(disk / "sub" / "Alpha", 7);
-  shell::Game& g = start();
+  game::Game& g = start();
   g.files.file_pointer = 5;
   EXPECT_EQ(editor::grab_files(g, "D:\\sub\\", ""), 0);
   EXPECT_EQ(listed(g), (std::vector<std::string>{".", "..", "Alpha", "alpha2", "beta", "Gamma"}));
@@ -160,7 +160,7 @@ TEST_F(FileSelectorTest, FilterMatchesTheExtensionAfterTheFirstDotExactly) {
   fs::create_directories(disk / "folder.x");
   for (const char* n : {"a.png", "a.PNG", "a.b.png", "b.txt", "png", "c.map"})
     makeFile(disk / n, 1);
-  shell::Game& g = start();
+  game::Game& g = start();
   const std::pair<const char*, std::vector<std::string>> cases[] = {
       {"png", {"a.png", "folder.x", "png"}},
       {"png:txt", {"a.png", "b.txt", "folder.x", "png"}},
@@ -181,7 +181,7 @@ TEST_F(FileSelectorTest, FilterMatchesTheExtensionAfterTheFirstDotExactly) {
 
 TEST_F(FileSelectorTest, UnreadableFolderAndEmptyDriveListNothing) {
   makeFile(disk / "x", 1);
-  shell::Game& g = start();
+  game::Game& g = start();
   editor::grab_files(g, "D:\\", "");
   ASSERT_EQ(g.files.file_count, 1);
   editor::grab_files(g, "Q:\\", "");
@@ -192,7 +192,7 @@ TEST_F(FileSelectorTest, UnreadableFolderAndEmptyDriveListNothing) {
 
 TEST_F(FileSelectorTest, AtMostAThousandEntriesAreListed) {
   fill(1003);
-  shell::Game& g = start();
+  game::Game& g = start();
   editor::grab_files(g, "D:\\", "");
   EXPECT_EQ(g.files.file_count, 1000);
 }
@@ -205,7 +205,7 @@ TEST_F(FileSelectorTest, ThumbHeightFollowsTheEntryCount) {
     fs::remove_all(disk.path());
     fs::create_directories(disk.path());
     fill(count);
-    shell::Game& g = start(line(3, "hit esc"));
+    game::Game& g = start(line(3, "hit esc"));
     EXPECT_EQ(select(g), "");
     EXPECT_EQ(thumbHeight(), height) << count;
     EXPECT_EQ(thumbTop(), 89) << count;
@@ -236,7 +236,7 @@ TEST_F(FileSelectorTest, ArrowsScrollOneEntryPerFrameWithinTheList) {
     fs::create_directories(disk.path());
     fill(c.count);
     // The pointer moves off the scroll bar so it hides no part of the thumb.
-    shell::Game& g = start(c.movie + line(18, "mouse 10 10") + line(20, "hit esc"));
+    game::Game& g = start(c.movie + line(18, "mouse 10 10") + line(20, "hit esc"));
     EXPECT_EQ(select(g), "");
     EXPECT_EQ(g.files.file_pointer, c.pointer) << c.count << "\n" << c.movie;
     EXPECT_EQ(thumbTop(), c.top) << c.count << "\n" << c.movie;
@@ -253,7 +253,7 @@ TEST_F(FileSelectorTest, DraggingTheThumbRoundsHalvesToEven) {
                               line(2, "mousedown 1") +
                               line(3, "mouse " + x + " " + std::to_string(kDy + 100 + moved)) +
                               line(4, "mouseup 1") + line(6, "hit esc");
-    shell::Game& g = start(movie);
+    game::Game& g = start(movie);
     EXPECT_EQ(select(g), "");
     EXPECT_EQ(g.files.file_pointer, pointer) << moved;
   }
@@ -265,7 +265,7 @@ TEST_F(FileSelectorTest, ForcedExtensionReplacesEverythingAfterTheFirstDot) {
   const std::pair<const char*, const char*> cases[] = {
       {"level", "level.map"}, {"level.txt", "level.map"}, {"a.b.c", "a.map"}};
   for (const auto& [name, result] : cases) {
-    shell::Game& g = start(line(3, "hit enter"));
+    game::Game& g = start(line(3, "hit enter"));
     EXPECT_EQ(select(g, name, "", "map"), result) << name;
     EXPECT_EQ(g.shell.filepath, "D:\\");
   }
@@ -289,7 +289,7 @@ TEST_F(FileSelectorTest, TypingEditsTheNameField) {
       {"old", "5 hit esc\n7 type new\n12 hit enter\n", "new"},
   };
   for (const Case& c : cases) {
-    shell::Game& g = start(click(3, kFieldX, kFieldY) + c.typing);
+    game::Game& g = start(click(3, kFieldX, kFieldY) + c.typing);
     EXPECT_EQ(select(g, c.name), c.result) << c.typing;
     EXPECT_EQ(g.shell.filepath, "D:\\");
   }
@@ -300,7 +300,7 @@ TEST_F(FileSelectorTest, EmptyNameKeepsTheDialogOpen) {
   const std::string movie = click(3, kFieldX, kFieldY) + line(5, "hit esc") + line(7, "hit enter") +
                             click(10, kOkX, kOkY) + line(14, "hit enter") +
                             click(18, kCancelX, kCancelY);
-  shell::Game& g = start(movie);
+  game::Game& g = start(movie);
   g.shell.filepath = "C:\\old\\";
   EXPECT_EQ(select(g), "");
   EXPECT_GE(hg->backend->frames(), 18);
@@ -310,25 +310,25 @@ TEST_F(FileSelectorTest, EmptyNameKeepsTheDialogOpen) {
 TEST_F(FileSelectorTest, ClickingAFileOnlyFillsTheName) {
   makeFile(disk / "alpha.map", 1);
   makeFile(disk / "a-name-longer-than-25-characters.map", 1);
-  shell::Game& g = start(click(3, 20, rowY(1)) + click(8, kOkX, kOkY));
+  game::Game& g = start(click(3, 20, rowY(1)) + click(8, kOkX, kOkY));
   EXPECT_EQ(select(g, "typed"), "alpha.map");
   EXPECT_GE(hg->backend->frames(), 8);  // the file click left it open
 
-  shell::Game& g2 = start(click(3, 20, rowY(0)) + click(8, kOkX, kOkY));
+  game::Game& g2 = start(click(3, 20, rowY(0)) + click(8, kOkX, kOkY));
   EXPECT_EQ(select(g2), "a-name-longer-than-25-characters.map");
 
-  shell::Game& g3 = start(click(3, 20, rowY(1)) + click(8, kOkX, kOkY));
+  game::Game& g3 = start(click(3, 20, rowY(1)) + click(8, kOkX, kOkY));
   EXPECT_EQ(select(g3, "", "", "", 1), "alpha");
 
   // A row below the last entry leaves the name as it was.
-  shell::Game& g4 = start(click(3, 20, rowY(5)) + click(8, kOkX, kOkY));
+  game::Game& g4 = start(click(3, 20, rowY(5)) + click(8, kOkX, kOkY));
   EXPECT_EQ(select(g4, "typed"), "typed");
 }
 
 TEST_F(FileSelectorTest, CancelKeepsFilepathAfterBrowsing) {
   fs::create_directories(disk / "levels");
   makeFile(disk / "levels" / "one", 1);
-  shell::Game& g = start(click(3, 20, rowY(0)) + line(8, "hit esc"));
+  game::Game& g = start(click(3, 20, rowY(0)) + line(8, "hit esc"));
   g.shell.filepath = "C:\\old\\";
   EXPECT_EQ(select(g, "name"), "");
   EXPECT_EQ(g.shell.filepath, "C:\\old\\");
@@ -342,7 +342,7 @@ TEST_F(FileSelectorTest, FolderClicksBrowseAndOkSetsFilepath) {
   const std::string movie = click(3, 20, rowY(0)) + click(7, 20, rowY(2)) + click(11, 20, rowY(1)) +
                             click(15, kFieldX, kFieldY) + line(18, "type mine") +
                             line(19, "hit enter");
-  shell::Game& g = start(movie);
+  game::Game& g = start(movie);
   EXPECT_EQ(select(g), "mine");
   EXPECT_EQ(g.shell.filepath, "D:\\levels\\");
 }
@@ -350,7 +350,7 @@ TEST_F(FileSelectorTest, FolderClicksBrowseAndOkSetsFilepath) {
 TEST_F(FileSelectorTest, DriveBOpensDriveA) {
   TempDir floppy;
   makeFile(floppy / "disk.map", 1);
-  shell::Game& g =
+  game::Game& g =
       start(click(3, driveX('B'), kDriveY) + click(7, 20, rowY(0)) + click(11, kOkX, kOkY));
   g.rt.files().mapDrive('A', floppy.str());
   EXPECT_EQ(select(g), "disk.map");
@@ -359,7 +359,7 @@ TEST_F(FileSelectorTest, DriveBOpensDriveA) {
 
 TEST_F(FileSelectorTest, DriveWithNothingBehindItListsNothing) {
   makeFile(disk / "x", 1);
-  shell::Game& g = start(click(3, driveX('Q'), kDriveY) + line(7, "hit enter"));
+  game::Game& g = start(click(3, driveX('Q'), kDriveY) + line(7, "hit enter"));
   EXPECT_EQ(select(g, "kept"), "kept");
   EXPECT_EQ(g.files.file_count, 0);
   EXPECT_EQ(g.shell.filepath, "q:\\");
@@ -369,7 +369,7 @@ TEST_F(FileSelectorTest, RightClickGoesToTheParentFolder) {
   const std::pair<const char*, const char*> cases[] = {
       {"C:\\", "C:\\"}, {"C:\\A\\", "C:\\"}, {"C:\\A\\B\\", "C:\\A\\"}};
   for (const auto& [from, to] : cases) {
-    shell::Game& g = start(click(3, 100, 100, 2) + line(7, "hit enter"));
+    game::Game& g = start(click(3, 100, 100, 2) + line(7, "hit enter"));
     EXPECT_EQ(select(g, "name", "", "", 0, from), "name") << from;
     EXPECT_EQ(g.shell.filepath, to) << from;
   }

@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "editor/fileselector.h"
+#include "game/game.h"
 #include "platform/headless/movie.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "shell/statemachine.h"
 #include "support/testgame.h"
@@ -133,7 +133,7 @@ TEST_P(QuickClickTest, TheDialogTakesItAsAClickOrKeyOfItsOwn) {
   ASSERT_TRUE(platform::parseMovie(c.movie, o.movie, why)) << why;
   o.frameLimit = 200;
   HeadlessGame hg(game.str(), std::move(o));
-  shell::Game& g = *hg.game;
+  game::Game& g = *hg.game;
   std::string fatal;
   ASSERT_TRUE(shell::startup(g, fatal)) << fatal;
   g.rt.files().mapDrive('D', disk.str());
@@ -164,7 +164,7 @@ TEST(QuickClickInTheEditor, AQuickClickPicksTheLevelToLoad) {
   platform::HeadlessOptions o;
   o.frameLimit = 1 + 40;
   HeadlessGame hg(game.str(), std::move(o));
-  shell::Game& g = *hg.game;
+  game::Game& g = *hg.game;
   std::string fatal;
   ASSERT_TRUE(shell::startup(g, fatal)) << fatal;
   // The user-level folder lists ".", ".." and MINE.
@@ -172,13 +172,13 @@ TEST(QuickClickInTheEditor, AQuickClickPicksTheLevelToLoad) {
   ASSERT_TRUE(testing_support::scheduleMovie(
       hg, line(3, "hit f5") + quick(8, kListX, rowY(2)) + quick(12, kOkX, kOkY), why))
       << why;
-  g.game.state = shell::kStateEditor;
+  g.game.state = game::kStateEditor;
   try {
     shell::runstates(g);
   } catch (const platform::EndProgram& e) {
     EXPECT_EQ(e.reason, "frame limit");
   }
-  EXPECT_EQ(g.game.state, shell::kStateEditor);
+  EXPECT_EQ(g.game.state, game::kStateEditor);
   EXPECT_EQ(g.world.sn, "MINE");
   // The file's own look and rooms, not the empty room the editor starts with.
   EXPECT_EQ(g.world.worldtheme, 2);

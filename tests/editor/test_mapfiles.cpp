@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "data/stage.h"
 #include "editor/fileselector.h"
 #include "editor/mapfiles.h"
 #include "editor/rooms.h"
+#include "game/game.h"
+#include "game/stage.h"
 #include "platform/headless/movie.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -33,7 +33,7 @@ class MapFilesTest : public ::testing::Test {
     hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
     std::string fatal;
     ASSERT_TRUE(shell::startup(game(), fatal)) << fatal;
-    game().game.state = shell::kStateEditor;
+    game().game.state = game::kStateEditor;
     game().world.editmode = 1;
     game().rt.Viewport(0, 0, 800, 600);
     game().rt.Origin(0, 0);
@@ -42,7 +42,7 @@ class MapFilesTest : public ::testing::Test {
     levels = dir / "PlayerLevels";
   }
 
-  shell::Game& game() { return *hg->game; }
+  game::Game& game() { return *hg->game; }
   data::World& world() { return hg->game->world; }
 
   // Input for the frames after the present one; frame numbers count from now.
@@ -100,7 +100,7 @@ class MapFilesTest : public ::testing::Test {
   std::vector<std::uint8_t> savedbytes(int mark) {
     buildlevel(mark);
     const std::string keepsn = world().sn;
-    data::savestage(game(), "scratch-bytes");
+    game::savestage(game(), "scratch-bytes");
     world().sn = keepsn;
     auto bytes = testing_support::readBytes(levels / "scratch-bytes");
     fs::remove(levels / "scratch-bytes");
@@ -262,7 +262,7 @@ TEST_F(MapFilesTest, LoadingANameThatIsNotThereKeepsTheLevel) {
 
 TEST_F(MapFilesTest, CancellingTheLoadChangesNothing) {
   buildlevel(5);
-  data::savestage(game(), "there");
+  game::savestage(game(), "there");
   world().msg = "kept";
   const std::string folder = game().shell.filepath;
   script(cancel(3));
@@ -278,7 +278,7 @@ class MapFolderTest : public MapFilesTest {
   // The list row of `name` in the selector's sorted listing of the user-level folder.
   int rowof(const std::string& name) {
     editor::grab_files(game(), game().shell.filepath, "");
-    const shell::FileList& f = game().files;
+    const game::FileList& f = game().files;
     for (int i = 0; i < f.file_count; ++i)
       if (f.file_list[static_cast<std::size_t>(i)] == name) return i;
     ADD_FAILURE() << name << " is not listed";

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "data/stage.h"
 #include "editor/rooms.h"
+#include "game/game.h"
+#include "game/stage.h"
 #include "platform/headless/movie.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -26,7 +26,7 @@ class RoomsTest : public ::testing::Test {
     hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
     std::string fatal;
     ASSERT_TRUE(shell::startup(game(), fatal)) << fatal;
-    game().game.state = shell::kStateEditor;
+    game().game.state = game::kStateEditor;
     game().world.editmode = 1;
     game().rt.Viewport(0, 0, 800, 600);
     game().rt.Origin(0, 0);
@@ -41,7 +41,7 @@ class RoomsTest : public ::testing::Test {
     world().numofrooms = 1;
   }
 
-  shell::Game& game() { return *hg->game; }
+  game::Game& game() { return *hg->game; }
   data::World& world() { return hg->game->world; }
 
   // Input for the frames after the present one; frame numbers count from now.
@@ -223,11 +223,11 @@ TEST_F(RoomsTest, AnAbsentRoomLosesItsRecordsButNotTheCount) {
   expectcountsmatch();
 
   // The count still matches the room list, so the saved level loads back.
-  data::savestage(game(), "absent");
+  game::savestage(game(), "absent");
   ASSERT_EQ(world().msg, "Stage Saved Successfully");
   world().setroom(1, 0, 0);
   world().numofrooms = 1;
-  data::loadstage(game(), "absent");
+  game::loadstage(game(), "absent");
   EXPECT_EQ(world().msg, "Stage Loaded Successfully");
   EXPECT_EQ(presentrooms(), (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
 }
@@ -259,7 +259,7 @@ TEST_F(RoomsTest, TheExitDoorsRoomHidesTheDoorButASaveKeepsIt) {
   EXPECT_EQ(game().player.placed, 0);
   EXPECT_EQ(game().player.x, 7);
 
-  data::savestage(game(), "nodoor");
+  game::savestage(game(), "nodoor");
   const auto bytes = testing_support::readBytes(dir / "PlayerLevels" / "nodoor");
   // One room, no enemies or traps, two items: the player's start and the door follow them.
   const std::size_t start = 4 + 1 + 2 + 768 + 1 + 1 + 1 + 2 * 6;

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "game/game.h"
 #include "play/gameloop.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -25,7 +25,7 @@ class PlayTest : public ::testing::Test {
     hg = std::make_unique<testing_support::HeadlessGame>(dir.str());
     std::string fatal;
     ASSERT_TRUE(shell::startup(*hg->game, fatal)) << fatal;
-    shell::Game& g = game();
+    game::Game& g = game();
     g.world.editmode = 0;
     addroom(0, 0);
     g.world.roomx = g.world.roomy = 0;
@@ -42,7 +42,7 @@ class PlayTest : public ::testing::Test {
     g.rt.canvas().setDrawingEnabled(false);
   }
 
-  shell::Game& game() { return *hg->game; }
+  game::Game& game() { return *hg->game; }
   data::players& player() { return hg->game->player; }
   platform::InputState& input() { return hg->game->rt.input(); }
 

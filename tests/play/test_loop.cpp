@@ -12,7 +12,7 @@ using Kind = platform::MovieEvent::Kind;
 
 constexpr int kF2 = 60, kF4 = 62, kF5 = 63, kF6 = 64, kF8 = 66, kF9 = 67, kEsc = 1, kN = 49;
 
-data::items& item(shell::Game& g, int kind, int tx, int ty) {
+data::items& item(game::Game& g, int kind, int tx, int ty) {
   data::items& it = g.world.itemlist.create();
   it.kind = kind;
   it.frame = kind * 8;
@@ -34,7 +34,7 @@ TEST_F(Loop, LeavingARoomSidewaysEntersTheNeighbourOrWrapsAroundTheRow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::Game& g = game();
+    game::Game& g = game();
     for (int rx = 1; rx < 6; ++rx) g.world.setroom(rx, 0, 0);
     if (c.otherroom >= 0) g.world.setroom(c.otherroom, 0, 1);
     g.world.roomx = 0;
@@ -57,7 +57,7 @@ TEST_F(Loop, WithoutTheKeyHeldThePlayerStaysOutsideTheRoom) {
 }
 
 TEST_F(Loop, FallingOutOfTheBottomEntersTheTopmostRoomOfTheColumn) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.world.setroom(0, 0, 0);
   addroom(0, 1);
   addroom(0, 3);
@@ -80,7 +80,7 @@ TEST_F(Loop, ClimbingOutOfTheTopOfTheOnlyRoomComesBackAtItsBottom) {
 }
 
 TEST_F(Loop, GoldScoresAndTheLastPieceOpensTheDoorAndFlashesThePanel) {
-  shell::Game& g = game();
+  game::Game& g = game();
   floor();
   g.exitdoor.goldleft = 2;
   g.exitdoor.doorstate = 1;
@@ -131,7 +131,7 @@ TEST_F(Loop, ToolsGoOnlyIntoAnEmptyHandAndTheBonusLifeWaitsForOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::Game& g = game();
+    game::Game& g = game();
     g.world.itemlist.clear();
     floor();
     player().tool = c.toolinhand;
@@ -155,7 +155,7 @@ TEST_F(Loop, ToolsGoOnlyIntoAnEmptyHandAndTheBonusLifeWaitsForOne) {
 }
 
 TEST_F(Loop, GoldAloneNeverAddsALife) {
-  shell::Game& g = game();
+  game::Game& g = game();
   floor();
   g.exitdoor.goldleft = 5;
   player().bonuspoints = 4900;
@@ -167,7 +167,7 @@ TEST_F(Loop, GoldAloneNeverAddsALife) {
 }
 
 TEST_F(Loop, LeavingThroughTheDoorTakes326TicksAndSavesAUserLevelsSolution) {
-  shell::Game& g = game();
+  game::Game& g = game();
   floor();
   g.exitdoor.x = 10;
   g.exitdoor.y = 16;
@@ -186,10 +186,10 @@ TEST_F(Loop, LeavingThroughTheDoorTakes326TicksAndSavesAUserLevelsSolution) {
   ticks(25);
   EXPECT_EQ(g.exitdoor.goldleft, 18);
   ticks(299);
-  EXPECT_EQ(g.game.state, shell::kStatePlay);
+  EXPECT_EQ(g.game.state, game::kStatePlay);
   EXPECT_EQ(g.exitdoor.goldleft, 29);
   tick();
-  EXPECT_EQ(g.game.state, shell::kStateNextLevel);
+  EXPECT_EQ(g.game.state, game::kStateNextLevel);
   EXPECT_EQ(g.exitdoor.goldleft, 30);
   EXPECT_EQ(g.exitdoor.exitstep, 0);
   EXPECT_GT(g.rt.FileSize(g.shell.filepath + "PLAYTEST.SOL"), 0);
@@ -202,7 +202,7 @@ TEST_F(Loop, TheDoorIsEnteredOnlyFromItsMiddle) {
   } cases[] = {{261, false}, {262, true}, {266, true}, {267, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.x);
-    shell::Game& g = game();
+    game::Game& g = game();
     g.exitdoor = {10, 16, 0, 2, 0, 0, 0, 0};
     player().state = 0;
     place(c.x, kStandY);
@@ -216,13 +216,13 @@ TEST_F(Loop, DyingEndsInARetryOrOnHardDifficultyWithoutLivesInGameOver) {
     int difficulity, lives;
     int state, livesafter;
   } cases[] = {
-      {1, 1, shell::kStateNextLevel, 1},
-      {2, 1, shell::kStateGameOver, 0},
-      {2, 3, shell::kStateNextLevel, 1},
+      {1, 1, game::kStateNextLevel, 1},
+      {2, 1, game::kStateGameOver, 0},
+      {2, 3, game::kStateNextLevel, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.difficulity * 10 + c.lives);
-    shell::Game& g = game();
+    game::Game& g = game();
     floor();
     place(100, kStandY);
     play::resetall(g);
@@ -235,13 +235,13 @@ TEST_F(Loop, DyingEndsInARetryOrOnHardDifficultyWithoutLivesInGameOver) {
     EXPECT_EQ(player().state, play::kDying);
     EXPECT_EQ(player().lives, c.lives - 1);
     ticks(150);
-    EXPECT_EQ(g.game.state, shell::kStatePlay);
+    EXPECT_EQ(g.game.state, game::kStatePlay);
     EXPECT_EQ(player().frame, 123);
     tick();
     EXPECT_EQ(g.game.state, c.state);
     EXPECT_EQ(g.game.levelno, 4);
     EXPECT_EQ(player().lives, c.livesafter);
-    EXPECT_EQ(g.run.user, c.state == shell::kStateGameOver ? 0 : 1);
+    EXPECT_EQ(g.run.user, c.state == game::kStateGameOver ? 0 : 1);
   }
 }
 
@@ -258,7 +258,7 @@ TEST_F(Loop, F5WhileDyingTakesAnotherLife) {
 }
 
 TEST_F(Loop, FunctionKeys) {
-  shell::Game& g = game();
+  game::Game& g = game();
   floor();
   place(100, kStandY);
 
@@ -291,7 +291,7 @@ TEST_F(Loop, FunctionKeys) {
 }
 
 TEST_F(Loop, PauseFreezesTheGameUntilF2AgainAndTheKeyDoesNothingElse) {
-  shell::Game& g = game();
+  game::Game& g = game();
   floor();
   place(100, kStandY);
   hold(kRight);
@@ -302,7 +302,7 @@ TEST_F(Loop, PauseFreezesTheGameUntilF2AgainAndTheKeyDoesNothingElse) {
   EXPECT_GE(hg->backend->frames() - before, 5);
   EXPECT_EQ(player().x, 103);  // one tick's step, none during the pause
   EXPECT_EQ(g.look.pausecounter, 0);
-  EXPECT_EQ(g.game.state, shell::kStatePlay);
+  EXPECT_EQ(g.game.state, game::kStatePlay);
 }
 
 TEST_F(Loop, EscAnsweredNoGoesOnPlaying) {
@@ -311,32 +311,32 @@ TEST_F(Loop, EscAnsweredNoGoesOnPlaying) {
   hit(kEsc);
   laterhit(3, kN);
   tick();
-  EXPECT_EQ(game().game.state, shell::kStatePlay);
+  EXPECT_EQ(game().game.state, game::kStatePlay);
 }
 
 TEST_F(Loop, F8RestartsTheLevelAsAReplayButNotInTheTutorials) {
-  shell::Game& g = game();
+  game::Game& g = game();
   floor();
   place(100, kStandY);
   g.run.tutorial = 1;
   g.run.demomode = 1;
   hit(kF8);
   tick();
-  EXPECT_EQ(g.game.state, shell::kStatePlay);
+  EXPECT_EQ(g.game.state, game::kStatePlay);
   g.run.tutorial = 0;
   g.run.demomode = 0;
   g.shell.difficulity = 2;
   g.game.levelno = 3;
   hit(kF8);
   tick();
-  EXPECT_EQ(g.game.state, shell::kStateNextLevel);
+  EXPECT_EQ(g.game.state, game::kStateNextLevel);
   EXPECT_EQ(g.run.demomode, 1);
   EXPECT_EQ(g.shell.difficulity, 1);
   EXPECT_EQ(g.game.levelno, 2);
 }
 
 TEST_F(Loop, TheMusicStartsAgainWhenItHasEnded) {
-  shell::Game& g = game();
+  game::Game& g = game();
   floor();
   place(100, kStandY);
   g.rt.StopChannel(g.shell.song);

@@ -7,9 +7,9 @@
 
 #include "build_config.h"
 #include "data/pak.h"
-#include "data/stage.h"
+#include "game/game.h"
+#include "game/stage.h"
 #include "play/gameloop.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -65,7 +65,7 @@ SoakResult soak(const fs::path& game) {
   platform::HeadlessOptions o;
   o.movie = randomkeys(20261222u, 2, kTicks);
   testing_support::HeadlessGame hg(game.string(), std::move(o));
-  shell::Game& g = *hg.game;
+  game::Game& g = *hg.game;
   std::string fatal;
   EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
   g.rt.canvas().setDrawingEnabled(false);
@@ -80,7 +80,7 @@ SoakResult soak(const fs::path& game) {
   g.rt.Origin(16, 0);
   auto start = [&]() {
     play::resetall(g);
-    data::loadstage(g, "SOAK");
+    game::loadstage(g, "SOAK");
   };
   start();
   EXPECT_EQ(g.world.msg, "Stage Loaded Successfully");
@@ -90,10 +90,10 @@ SoakResult soak(const fs::path& game) {
     return col >= 0 && row >= 0 && col < data::kStageCols && row < data::kStageRows;
   };
   for (int tick = 0; tick < kTicks; ++tick) {
-    if (g.game.state != shell::kStatePlay) {
+    if (g.game.state != game::kStatePlay) {
       // Death, the exit or the quit prompt: the level starts again, as a retry does.
       ++r.restarts;
-      g.game.state = shell::kStatePlay;
+      g.game.state = game::kStatePlay;
       start();
     }
     play::updategame(g);

@@ -37,7 +37,7 @@ TEST_F(Tools, WallToolsBreakOneOrTwoColumnsAndStepIntoTheOpening) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::Game& g = game();
+    game::Game& g = game();
     floor();
     column(8, 18, 19, 2);
     column(9, 18, 19, c.backing);
@@ -108,7 +108,7 @@ TEST_F(Tools, AThrowMakesAWeaponAndTheNextPressJumps) {
   } cases[] = {{play::kKnife, 0, 56}, {play::kBoomerang, 1, 59}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);
-    shell::Game& g = game();
+    game::Game& g = game();
     g.world.weaponlist.clear();
     addroom(1, 0);
     g.world.roomx = 1;
@@ -143,7 +143,7 @@ TEST_F(Tools, AThrowMakesAWeaponAndTheNextPressJumps) {
 // A knife can be thrown in any state but one: walking out through the exit, where nothing more
 // goes into the solution.
 TEST_F(Tools, NoThrowWhileWalkingOutThroughTheExit) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.world.weaponlist.clear();
   floor();
   player().tool = play::kKnife;

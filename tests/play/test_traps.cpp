@@ -63,7 +63,7 @@ class Traps : public PlayTest {
   // An empty world again for the next case of a table: room (0, 0) alone, no traps, the player
   // standing with no key held.
   void fresh() {
-    shell::Game& g = game();
+    game::Game& g = game();
     std::fill(g.world.stagecells.begin(), g.world.stagecells.end(), 0);
     g.world.rooms = {};
     g.world.numofrooms = 0;
@@ -149,7 +149,7 @@ TEST_F(Traps, ATrapWallTriggersOnlyForAStandingPlayerWithinEightPixelsOfItsColum
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::Game& g = game();
+    game::Game& g = game();
     g.world.traplist.clear();
     data::traps& t = trapwall(10, 18, 3);
     g.world.roomx = c.roomx;
@@ -200,7 +200,7 @@ TEST_F(Traps, ATwoPassFloorCountsAPassOnlyWhenEnteredStandingOnIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::Game& g = game();
+    game::Game& g = game();
     g.world.traplist.clear();
     data::traps& t = trapfloor(10, 19);
     place(260, c.y);
@@ -371,7 +371,7 @@ TEST_F(Traps, AStoneWithAGapUnderOneColumnOnlyStaysPut) {
 }
 
 TEST_F(Traps, AStonePushedPastTheLastRoomOfARowComesOutInTheFirst) {
-  shell::Game& g = game();
+  game::Game& g = game();
   addroom(1, 0);
   g.world.roomx = 1;
   floor(1, 0);
@@ -412,7 +412,7 @@ TEST_F(Traps, AStoneFallingOutOfTheBottomOfARoomComesInAtTheTopOfAnother) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fresh();
-    shell::Game& g = game();
+    game::Game& g = game();
     for (const auto& [rx, ry] : c.rooms) addroom(rx, ry);
     if (c.fromx != 0 || c.fromy != 0) addroom(c.fromx, c.fromy);
     // The room it comes into has a floor at row 3 to catch it.

@@ -48,7 +48,7 @@ class Weapons : public PlayTest {
     return e;
   }
   bool touching(const data::enemies& e, const data::weapons& w) {
-    shell::Game& g = game();
+    game::Game& g = game();
     return g.rt.ImagesCollide(g.assets.enemiesprite, e.x, e.y, e.frame, g.assets.itemsprite, w.x,
                               w.y, w.frame);
   }
@@ -79,7 +79,7 @@ TEST_F(Weapons, AThrowBesideAWallSticksOnItsSecondUpdateDropsAndLandsAsAnItemToT
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::Game& g = game();
+    game::Game& g = game();
     g.world.itemlist.clear();
     for (int col = 0; col < 32; ++col) column(col, 0, 19, 0);
     floor();
@@ -177,7 +177,7 @@ TEST_F(Weapons, FlightStopsOnTheProbesOfItsDirection) {
 }
 
 TEST_F(Weapons, TheThrowSoundPlaysOnceEvenWhenTheWeaponSticksAtOnce) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.rt.logStartedSounds(true);
   cell(12, 11, 1);
   data::weapons& w = weapon(245, 240, kRightward, play::kWeaponFlying, kBoomerang);
@@ -222,7 +222,7 @@ TEST_F(Weapons, ThePlayerCatchesOnlyAfterEightTicksWithEmptyHandsAndNeverWhileIt
   for (const int facing : {0, 1}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " facing " + std::to_string(facing));
-      shell::Game& g = game();
+      game::Game& g = game();
       g.world.weaponlist.clear();
       player().tool = c.tool;
       player().state = c.playerstate;
@@ -300,7 +300,7 @@ TEST_F(Weapons, HitsKillMummiesAndStopOnlyARollingOne) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::Game& g = game();
+    game::Game& g = game();
     g.world.weaponlist.clear();
     g.world.enemylist.clear();
     data::weapons& w = weapon(kX, kY, kRightward, c.weaponstate);
@@ -388,7 +388,7 @@ TEST_F(Weapons, AFallingWeaponLandsOnSolidCellsOrRightLadderColumnsAndFallsThrou
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.left) + " " + std::to_string(c.right));
-    shell::Game& g = game();
+    game::Game& g = game();
     g.world.weaponlist.clear();
     g.world.itemlist.clear();
     cell(10, 12, c.left);
@@ -414,7 +414,7 @@ TEST_F(Weapons, AFallingWeaponLandsOnSolidCellsOrRightLadderColumnsAndFallsThrou
 }
 
 TEST_F(Weapons, ALandedWeaponBecomesAnItemOnTheTileOfItsOwnRoomAndHitsNothingMore) {
-  shell::Game& g = game();
+  game::Game& g = game();
   addroom(1, 1);
   // 239 and 23 pixels into room (1, 1) at the full room size: tile (9, 0).
   row(2, 0, 31, 1, 1, 1);
@@ -435,7 +435,7 @@ TEST_F(Weapons, ALandedWeaponBecomesAnItemOnTheTileOfItsOwnRoomAndHitsNothingMor
 }
 
 TEST_F(Weapons, AFallOverAnOpenFloorCarriesOnDownTheColumnUntilItLands) {
-  shell::Game& g = game();
+  game::Game& g = game();
   addroom(0, 1);
   row(10, 0, 31, 1, 0, 1);
   weapon(300, 540, kRightward, play::kWeaponFalling);
@@ -565,7 +565,7 @@ TEST_F(Weapons, AWeaponCrossesIntoTheNextRoomOrWrapsToTheFarEndOfTheRowOrColumn)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::Game& g = game();
+    game::Game& g = game();
     g.world.weaponlist.clear();
     for (int rx = 0; rx < 6; ++rx)
       for (int ry = 0; ry < 6; ++ry) g.world.setroom(rx, ry, rx == 0 && ry == 0);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "play/explosions.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -28,7 +28,7 @@ class ExplosionTest : public ::testing::Test {
     g().rt.ClsColor(0, 0, 0);
     g().rt.Cls();
   }
-  shell::Game& g() { return *hg->game; }
+  game::Game& g() { return *hg->game; }
   data::RecordList<data::frag>& sparks() { return g().world.fraglist; }
   data::frag& spark(float x, float y, float dx, float dy) {
     data::frag& f = sparks().create();

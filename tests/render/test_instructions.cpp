@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "game/game.h"
 #include "platform/headless/movie.h"
 #include "render/instructions.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -25,13 +25,13 @@ class InstructionsTest : public ::testing::Test {
   // Starts up with `movie` (frames count from the program's start; start-up ends with frame 1)
   // and runs the pages until Esc (true) or the frame limit (false).
   bool show(const std::string& movie, int frameLimit = 400,
-            const std::function<void(shell::Game&)>& prepare = nullptr) {
+            const std::function<void(game::Game&)>& prepare = nullptr) {
     platform::HeadlessOptions o;
     std::string why;
     EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
     o.frameLimit = frameLimit;
     hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
-    shell::Game& g = *hg->game;
+    game::Game& g = *hg->game;
     std::string fatal;
     EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     EXPECT_EQ(hg->backend->frames(), 1);
@@ -60,7 +60,7 @@ class InstructionsTest : public ::testing::Test {
       for (int x = 0; x < 800; ++x) n += (screen().at(x, y) & kRgb) == c;
     return n;
   }
-  shell::Game& game() { return *hg->game; }
+  game::Game& game() { return *hg->game; }
 
   TempDir dir;
   std::unique_ptr<HeadlessGame> hg;
@@ -101,7 +101,7 @@ TEST_F(InstructionsTest, AClickTurnsThePageAndWithTheKeyInOneFrameTurnsOnlyOne) 
 }
 
 TEST_F(InstructionsTest, TheBoundActionKeyTurnsThePage) {
-  EXPECT_FALSE(show("4 hit space\n7 hit a\n", 12, [](shell::Game& g) { g.keys.spacebar = 30; }));
+  EXPECT_FALSE(show("4 hit space\n7 hit a\n", 12, [](game::Game& g) { g.keys.spacebar = 30; }));
   EXPECT_EQ(game().tables.txt[0], "GAME INSTRUCTIONS");
 }
 
@@ -139,7 +139,7 @@ TEST_F(InstructionsTest, ThePromptBlinksOnTheSharedCounter) {
       for (int x = 0; x < 800; ++x) h = h * 31 + (screen().at(x, y) & kRgb);
     return h;
   };
-  auto counter = [](int value) { return [value](shell::Game& g) { g.look.pausecounter = value; }; };
+  auto counter = [](int value) { return [value](game::Game& g) { g.look.pausecounter = value; }; };
   EXPECT_FALSE(show("", 6, counter(0)));
   EXPECT_EQ(game().look.pausecounter, 5);
   const std::uint64_t lit = prompt();

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "game/game.h"
 #include "play/gameloop.h"
 #include "render/overlays.h"
 #include "render/text.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -24,7 +24,7 @@ class Overlays : public ::testing::Test {
     hg = std::make_unique<testing_support::HeadlessGame>(dir.str(), options);
     std::string fatal;
     ASSERT_TRUE(shell::startup(*hg->game, fatal)) << fatal;
-    shell::Game& g = game();
+    game::Game& g = game();
     g.world.editmode = 0;
     g.world.setroom(0, 0, 1);
     g.world.setroom(2, 1, 1);
@@ -35,7 +35,7 @@ class Overlays : public ::testing::Test {
     g.rt.Viewport(16, 0, 768, 600);
     g.rt.Origin(16, 0);
   }
-  shell::Game& game() { return *hg->game; }
+  game::Game& game() { return *hg->game; }
   const Surface& buffer() {
     return game().rt.canvas().image(game().assets.bufferimg)->frames.at(0);
   }
@@ -76,7 +76,7 @@ class Overlays : public ::testing::Test {
 };
 
 TEST_F(Overlays, TheGridShowsTheRoomsAndTheRoomOnShow) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.play.roomxx = 0;
   g.play.roomyy = 0;
   render::drawmap(g);
@@ -109,7 +109,7 @@ TEST_F(Overlays, AClickPicksAnExistingRoomOnly) {
 }
 
 TEST_F(Overlays, RemainingGoldIsTheDoorsCountAndTheTotalStaysTheLevels) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.world.numofgold = 7;
   g.exitdoor.goldleft = 3;
   g.game.levelno = 12;
@@ -126,7 +126,7 @@ TEST_F(Overlays, RemainingGoldIsTheDoorsCountAndTheTotalStaysTheLevels) {
 }
 
 TEST_F(Overlays, F3OpensTheMapAndEscLeavesItWithoutTheQuitPrompt) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.world.roomx = 2;
   g.world.roomy = 1;
   g.player.x = 100;
@@ -147,11 +147,11 @@ TEST_F(Overlays, F3OpensTheMapAndEscLeavesItWithoutTheQuitPrompt) {
   EXPECT_GE(hg->backend->frames() - before, 4);
   EXPECT_EQ(g.play.roomxx, 2);
   EXPECT_EQ(g.play.roomyy, 1);
-  EXPECT_EQ(g.game.state, shell::kStatePlay);
+  EXPECT_EQ(g.game.state, game::kStatePlay);
 }
 
 TEST_F(Overlays, DisplaystatsPrintsTheSixCountersInAColumn) {
-  shell::Game& g = game();
+  game::Game& g = game();
   data::World& w = g.world;
   w.numofrooms = 2;
   w.numofenemies = 3;

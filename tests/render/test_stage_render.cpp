@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/canvas.h"
 #include "render/stage.h"
 #include "render/text.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -45,7 +45,7 @@ class StageRenderTest : public ::testing::Test {
     playframe();
   }
 
-  shell::Game& game() { return *hg->game; }
+  game::Game& game() { return *hg->game; }
   platform::Runtime& rt() { return hg->game->rt; }
   platform::Canvas& canvas() { return hg->game->rt.canvas(); }
 
@@ -69,7 +69,7 @@ class StageRenderTest : public ::testing::Test {
   // Draws with `draw` and returns the picture, leaving the colour cycles and the item animation
   // as they were, so two pictures of one tick can be compared.
   Surface still(const std::function<void()>& draw) {
-    const render::Look kept = game().look;
+    const game::Look kept = game().look;
     rt().Cls();
     draw();
     game().look = kept;
@@ -125,7 +125,7 @@ class StageRenderTest : public ::testing::Test {
     render::renderblocks(game(), w.roomx * 32, w.roomy * 24, w.worldtheme);
   }
   void playroom() {
-    shell::Game& g = game();
+    game::Game& g = game();
     render::renderback(g);
     render::renderdecoration(g);
     blocks();
@@ -141,7 +141,7 @@ class StageRenderTest : public ::testing::Test {
 };
 
 TEST_F(StageRenderTest, BackgroundIsTheCycleColourThroughThePatternAndLeavesItSet) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.world.background = 3;
   rt().SetBuffer(rt().ImageBuffer(g.assets.bufferimg));
   rt().Origin(0, 0);
@@ -177,22 +177,22 @@ TEST_F(StageRenderTest, BackgroundIsTheCycleColourThroughThePatternAndLeavesItSe
 TEST_F(StageRenderTest, ColourCyclesBounceBetweenZeroAnd255WithTheirPeriods) {
   struct Case {
     const char* name;
-    std::function<void(shell::Game&)> tick;
-    std::function<int(const shell::Game&)> value;
+    std::function<void(game::Game&)> tick;
+    std::function<int(const game::Game&)> value;
     int step;
     int period;
   };
   const std::vector<Case> cases = {
-      {"background red", render::renderback, [](const shell::Game& g) { return g.look.redvalue; },
-       5, 102},
+      {"background red", render::renderback, [](const game::Game& g) { return g.look.redvalue; }, 5,
+       102},
       {"background green", render::renderback,
-       [](const shell::Game& g) { return g.look.greenvalue; }, 5, 102},
+       [](const game::Game& g) { return g.look.greenvalue; }, 5, 102},
       {"decoration glow", render::renderdecoration,
-       [](const shell::Game& g) { return g.look.statusred; }, 3, 170},
+       [](const game::Game& g) { return g.look.statusred; }, 3, 170},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    shell::Game& g = game();
+    game::Game& g = game();
     g.look = {};
     g.look.reddisp = g.look.greendisp = 5;
     g.look.statusdisp = 3;
@@ -216,7 +216,7 @@ TEST_F(StageRenderTest, ColourCyclesBounceBetweenZeroAnd255WithTheirPeriods) {
 }
 
 TEST_F(StageRenderTest, DecorationsGlowRedThroughTheirOpeningsAndLeaveTheRedSet) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.world.background = 5;
   g.look.statusred = 117;  // steps to 120
   data::statuses& shrine = g.world.statuslist.create();
@@ -248,7 +248,7 @@ TEST_F(StageRenderTest, DecorationsGlowRedThroughTheirOpeningsAndLeaveTheRedSet)
 }
 
 TEST_F(StageRenderTest, GridCodesDrawTheirThemeFramesAndHiddenCodesNothing) {
-  shell::Game& g = game();
+  game::Game& g = game();
   // Every code once, plus tiles in the rooms left of, right of and below the room on show.
   cell(2, 2, data::kUnbreakable);
   cell(5, 2, data::kBreakable);
@@ -279,7 +279,7 @@ TEST_F(StageRenderTest, GridCodesDrawTheirThemeFramesAndHiddenCodesNothing) {
 }
 
 TEST_F(StageRenderTest, TwoPassLadderLooksTheSameInEveryThemeANormalLadderDoesNot) {
-  shell::Game& g = game();
+  game::Game& g = game();
   cell(4, 6, data::kTwoPassLadder);
   cell(5, 6, data::kLadderRight);
   cell(10, 6, data::kLadder);
@@ -302,7 +302,7 @@ TEST_F(StageRenderTest, TwoPassLadderLooksTheSameInEveryThemeANormalLadderDoesNo
 }
 
 TEST_F(StageRenderTest, StoneShowsTheLadderItsRightColumnCovers) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.world.worldtheme = 2;
   // A ladder in columns 6..7, rows 8..13, with a stone on columns 5..6 of rows 10..11: the
   // stone's cells are solid, the ladder's right column stays 99 beside it.
@@ -361,7 +361,7 @@ TEST_F(StageRenderTest, RestingRollingMummyKeepsTheLadderAroundIt) {
       {"resting in another room", 2, 21, 0, 0, false},
       {"a jumping mummy in state 21", 3, 21, 1, 0, false},
   };
-  shell::Game& g = game();
+  game::Game& g = game();
   g.world.worldtheme = 4;
   for (int r = 5; r <= 6; ++r) {
     cell(10, r, data::kHiddenSolid);
@@ -396,7 +396,7 @@ TEST_F(StageRenderTest, RestingRollingMummyKeepsTheLadderAroundIt) {
 }
 
 TEST_F(StageRenderTest, CoffinsStandAtTheirMummiesHomes) {
-  shell::Game& g = game();
+  game::Game& g = game();
   auto mummy = [&](int kind, int homeroomx, int spawnstep, int hx, int hy) {
     data::enemies& e = g.world.enemylist.create();
     e.kind = kind;
@@ -432,7 +432,7 @@ TEST_F(StageRenderTest, ExitDoorShowsTheGoldLeftWhenItStandsInTheRoomOnShow) {
       {"sixteen seals", 1, 16, 1, 16}, {"open", 2, 0, 1, 0},          {"leaving", 3, 23, 1, 23},
       {"no door", 0, 5, 1, -1},        {"another room", 1, 5, 0, -1},
   };
-  shell::Game& g = game();
+  game::Game& g = game();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g.exitdoor = {20, 12, c.goldleft, c.doorstate, c.roomx, 0, 0, 0};
@@ -449,7 +449,7 @@ TEST_F(StageRenderTest, ExitDoorShowsTheGoldLeftWhenItStandsInTheRoomOnShow) {
 }
 
 TEST_F(StageRenderTest, ItemsStepTogetherOneFrameEveryEightTicks) {
-  shell::Game& g = game();
+  game::Game& g = game();
   data::items& gold = g.world.itemlist.create();
   gold = {4, 5, 48, 6, 1, 0};
   data::items& knife = g.world.itemlist.create();
@@ -476,21 +476,21 @@ TEST_F(StageRenderTest, TrapsDrawTheirKindsPictureAndTheEditorShowsTrapWalls) {
   struct Case {
     const char* name;
     int kind, frame, editmode;
-    platform::Image shell::Assets::*strip;
+    platform::Image game::Assets::*strip;
     int stripframe;
   };
   const Case cases[] = {
-      {"trap wall in play", 0, 23, 0, &shell::Assets::bricks, 19},
-      {"trap wall in the editor", 0, 23, 1, &shell::Assets::bricks, 19},
-      {"two-pass floor", 1, 24, 0, &shell::Assets::xdoor, 31},
-      {"stone", 2, 25, 1, &shell::Assets::itemsprite, 63},
-      {"two-pass ladder", 3, 26, 0, &shell::Assets::bricks, 18},
-      {"two-way door", 4, 2, 0, &shell::Assets::doors, 2},
-      {"two-way door the other way", 5, 7, 1, &shell::Assets::doors, 7},
-      {"one-way door", 6, 16, 0, &shell::Assets::doors, 16},
-      {"one-way door the other way", 7, 23, 0, &shell::Assets::doors, 23},
+      {"trap wall in play", 0, 23, 0, &game::Assets::bricks, 19},
+      {"trap wall in the editor", 0, 23, 1, &game::Assets::bricks, 19},
+      {"two-pass floor", 1, 24, 0, &game::Assets::xdoor, 31},
+      {"stone", 2, 25, 1, &game::Assets::itemsprite, 63},
+      {"two-pass ladder", 3, 26, 0, &game::Assets::bricks, 18},
+      {"two-way door", 4, 2, 0, &game::Assets::doors, 2},
+      {"two-way door the other way", 5, 7, 1, &game::Assets::doors, 7},
+      {"one-way door", 6, 16, 0, &game::Assets::doors, 16},
+      {"one-way door the other way", 7, 23, 0, &game::Assets::doors, 23},
   };
-  shell::Game& g = game();
+  game::Game& g = game();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g.world.traplist.clear();
@@ -518,7 +518,7 @@ TEST_F(StageRenderTest, TrapsDrawTheirKindsPictureAndTheEditorShowsTrapWalls) {
 }
 
 TEST_F(StageRenderTest, WeaponsAndEnemiesAreDrawnFromWorldPixelsInTheRoomOnShow) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.world.roomx = 1;
   g.world.roomy = 1;
   // A weapon measures its room with a pitch of 767 x 575, an enemy with 768 x 576.
@@ -563,7 +563,7 @@ TEST_F(StageRenderTest, WeaponsAndEnemiesAreDrawnFromWorldPixelsInTheRoomOnShow)
 }
 
 TEST_F(StageRenderTest, EditorDrawsEnemiesAndThePlayerStartAtTheirTiles) {
-  shell::Game& g = game();
+  game::Game& g = game();
   editorframe();
   g.world.editmode = 1;
   auto placed = [&](int kind, int frame, int homeroomx, int x, int y) {
@@ -612,7 +612,7 @@ TEST_F(StageRenderTest, EditorDrawsEnemiesAndThePlayerStartAtTheirTiles) {
 }
 
 TEST_F(StageRenderTest, PanelInPlayShowsTheScoreOrTheTipAndLeavesTheColourAlone) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.assets.tip = rt().CopyImage(g.assets.drill);
   g.player.score = 12500;
   struct Case {
@@ -646,7 +646,7 @@ TEST_F(StageRenderTest, PanelInPlayShowsTheScoreOrTheTipAndLeavesTheColourAlone)
 }
 
 TEST_F(StageRenderTest, PanelInTutorialsShowsTheLessonLine) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.assets.tip = rt().CopyImage(g.assets.hammer);
   g.run.tutorial = 1;
   g.run.tutno = 4;
@@ -709,7 +709,7 @@ TEST_F(StageRenderTest, PanelInTutorialsShowsTheLessonLine) {
 // One room of every theme, drawn in play order with the panel: the themes must look different
 // from each other. With SANDKEEP_RENDER_DUMP set to a folder the six pictures land there.
 TEST_F(StageRenderTest, EveryThemeDrawsItsOwnRoom) {
-  shell::Game& g = game();
+  game::Game& g = game();
   data::World& w = g.world;
   for (int c = 0; c < 32; ++c) {
     cell(c, 23, data::kUnbreakable);

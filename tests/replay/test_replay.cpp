@@ -47,13 +47,13 @@ class ReplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
     hg = std::make_unique<HeadlessGame>(dir.str());
-    shell::Game& game = g();
+    game::Game& game = g();
     game.demo.assign(2, {});
     game.shell.filepath = game.rt.CurrentDir() + "PlayerLevels\\";
     fs::create_directory(dir / "PlayerLevels");
   }
 
-  shell::Game& g() { return *hg->game; }
+  game::Game& g() { return *hg->game; }
   fs::path userfile(const std::string& name) { return dir / "PlayerLevels" / (name + ".SOL"); }
 
   void record(std::initializer_list<int> codes) {
@@ -197,8 +197,7 @@ class ReplayPakTest : public ReplayTest {
   // LEVELS.BIN in the game's folder, holding `entries`, opened as the next-level step opens it.
   void makepak(const std::vector<std::pair<std::string, Bytes>>& entries) {
     ASSERT_TRUE(testing_support::packArchive(dir / "LEVELS.BIN", entries, dir / "src"));
-    ASSERT_TRUE(data::pakinit(g().rt.files(), g().pak, "LEVELS.BIN", buildconfig::kPakWordKey,
-                              "TMP", buildconfig::kPakPositionKey));
+    ASSERT_TRUE(data::openpak(g().rt.files(), g().pak, "LEVELS.BIN"));
   }
   bool copiesgone() { return testing_support::filesStartingWith(dir.path(), "TMP").empty(); }
 };

@@ -149,8 +149,7 @@ TEST_F(SimPlayTest, UserLevelsAndTheirSolutionsComeFromPlayerLevels) {
   {
     platform::FileSystem files(dir.str());
     data::Pak pak;
-    ASSERT_TRUE(data::pakinit(files, pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                              buildconfig::kPakPositionKey));
+    ASSERT_TRUE(data::openpak(files, pak, "LEVELS.BIN"));
     const std::string copy = data::pak(files, pak, "LEVEL 1");
     ASSERT_NE(copy, "LEVEL 1");
     fs::create_directories(dir / "PlayerLevels");

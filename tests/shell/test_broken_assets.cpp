@@ -22,9 +22,9 @@
 
 #include "build_config.h"
 #include "data/pak.h"
+#include "game/game.h"
 #include "platform/canvas.h"
 #include "platform/strings.h"
-#include "shell/game.h"
 #include "shell/keys.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
@@ -45,8 +45,7 @@ Entries readShippedEntries() {
   fs::copy(kGameDir / "DATA.BIN", work / "DATA.BIN");
   platform::FileSystem files(work.str());
   data::Pak p;
-  if (!data::pakinit(files, p, "DATA.BIN", buildconfig::kPakWordKey, "TMP",
-                     buildconfig::kPakPositionKey))
+  if (!data::openpak(files, p, "DATA.BIN"))
     throw std::runtime_error("the built DATA.BIN cannot be read");
   std::vector<std::string> asked = {"keys.cfg"};
   for (const shell::StartupFile& f : shell::startupfiles())
@@ -339,14 +338,14 @@ TEST_P(BrokenMusicTest, TheMenuGoesOnSilentlyAndTheFileIsNamed) {
   platform::HeadlessOptions options;
   options.frameLimit = 30;
   HeadlessGame hg(folder.path().string(), std::move(options));
-  shell::Game& g = *hg.game;
+  game::Game& g = *hg.game;
   std::string fatal;
   testing::internal::CaptureStderr();
   const int code = shell::runprogram(g, fatal);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 0) << fatal;
   EXPECT_EQ(g.endreason, "frame limit");
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_TRUE(hg.backend->errors().empty());
   EXPECT_NE(said.find("the music \"" + c.song + "\""), std::string::npos) << said;
   EXPECT_NE(said.find(c.damage == Damage::Missing ? "is missing" : "is damaged"), std::string::npos)
@@ -407,7 +406,7 @@ TEST_P(BrokenKeyNamesTest, StartUpGoesOnAndTheTableHoldsOnlyWhatTheFileGives) {
   folder.repack("keys.cfg", damaged(shippedBytes("keys.cfg"), c.damage, {}),
                 c.damage != Damage::Missing);
   HeadlessGame hg(folder.path().string());
-  shell::Game& g = *hg.game;
+  game::Game& g = *hg.game;
   std::string fatal;
   testing::internal::CaptureStderr();
   const bool ok = shell::startup(g, fatal);

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "game/game.h"
 #include "platform/headless/movie.h"
 #include "shell/choosers.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -24,13 +24,13 @@ class ChooserTest : public ::testing::Test {
 
   // Starts up with `movie` (frames count from the program's start; start-up ends with frame 1)
   // and sets the play frame the next-level step runs the choosers in.
-  shell::Game& start(const std::string& movie, int frameLimit = 600) {
+  game::Game& start(const std::string& movie, int frameLimit = 600) {
     platform::HeadlessOptions o;
     std::string why;
     EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
     o.frameLimit = frameLimit;
     hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
-    shell::Game& g = *hg->game;
+    game::Game& g = *hg->game;
     std::string fatal;
     EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     EXPECT_EQ(hg->backend->frames(), 1);
@@ -40,7 +40,7 @@ class ChooserTest : public ::testing::Test {
     return g;
   }
 
-  bool run(const std::function<void(shell::Game&)>& screen) {
+  bool run(const std::function<void(game::Game&)>& screen) {
     try {
       screen(*hg->game);
       return true;
@@ -96,7 +96,7 @@ class LevelPickTest : public ChooserTest, public ::testing::WithParamInterface<P
 
 TEST_P(LevelPickTest, APressPicksTheCellUnderThePointer) {
   const PickCase& c = GetParam();
-  shell::Game& g = start(click(c.x, c.y));
+  game::Game& g = start(click(c.x, c.y));
   ASSERT_TRUE(run(shell::chooselevel));
   EXPECT_EQ(g.game.levelno, c.chosen - 1);
   EXPECT_EQ(g.run.mainmenu, 0);
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, LevelPickTest,
                                            PickCase{84, 114, 1}, PickCase{160, 114, 3}));
 
 TEST_F(ChooserTest, APressOnNoLevelIsIgnored) {
-  shell::Game& g = start(click(50, 570) + "5 mouse 780 530\n6 click 1\n9 hit esc\n");
+  game::Game& g = start(click(50, 570) + "5 mouse 780 530\n6 click 1\n9 hit esc\n");
   ASSERT_TRUE(run(shell::chooselevel));
   EXPECT_EQ(g.game.levelno, -7);
   EXPECT_EQ(g.run.mainmenu, 1);
@@ -129,7 +129,7 @@ struct WayCase {
 class LevelWayTest : public ChooserTest, public ::testing::WithParamInterface<WayCase> {};
 
 TEST_P(LevelWayTest, ClickEnterAndTheActionKeyChooseButNotKeypadEnter) {
-  shell::Game& g = start(std::string("2 mouse 200 80\n3 ") + GetParam().event + "\n8 hit esc\n");
+  game::Game& g = start(std::string("2 mouse 200 80\n3 ") + GetParam().event + "\n8 hit esc\n");
   ASSERT_TRUE(run(shell::chooselevel));
   EXPECT_EQ(g.game.levelno, GetParam().chooses ? 2 : -7);
   EXPECT_EQ(g.run.mainmenu, GetParam().chooses ? 0 : 1);
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, LevelWayTest,
                                            WayCase{"click 2", false}));
 
 TEST_F(ChooserTest, DirectionKeysMoveThePointerOneButton) {
-  shell::Game& g = start(
+  game::Game& g = start(
       "2 mouse 50 80\n3 hit right\n5 hit right\n7 hit down\n9 hit d\n"
       "11 hit left\n13 hit enter\n");
   g.keys.rightarrow = 32;  // D; the cursor right key no longer moves
@@ -153,7 +153,7 @@ TEST_F(ChooserTest, DirectionKeysMoveThePointerOneButton) {
 }
 
 TEST_F(ChooserTest, EscLeavesForTheMainMenu) {
-  shell::Game& g = start("2 mouse 200 80\n4 hit esc\n");
+  game::Game& g = start("2 mouse 200 80\n4 hit esc\n");
   ASSERT_TRUE(run(shell::chooselevel));
   EXPECT_EQ(g.run.mainmenu, 1);
   EXPECT_EQ(g.shell.quit, 0);
@@ -162,14 +162,14 @@ TEST_F(ChooserTest, EscLeavesForTheMainMenu) {
 }
 
 TEST_F(ChooserTest, AChoiceStillFinishesItsFrameSoEscThenCountsToo) {
-  shell::Game& g = start("2 mouse 200 80\n3 click 1\n3 hit esc\n");
+  game::Game& g = start("2 mouse 200 80\n3 click 1\n3 hit esc\n");
   ASSERT_TRUE(run(shell::chooselevel));
   EXPECT_EQ(g.game.levelno, 2);
   EXPECT_EQ(g.run.mainmenu, 1);
 }
 
 TEST_F(ChooserTest, CompletedLevelsCarryTheirMark) {
-  shell::Game& g = start("2 mouse 790 590\n", 4);
+  game::Game& g = start("2 mouse 790 590\n", 4);
   g.played[5] = 5;
   g.played[70] = 70;
   run(shell::chooselevel);
@@ -196,8 +196,8 @@ TEST_F(ChooserTest, TheButtonUnderThePointerIsHighlightedOnlyInsideTheGrid) {
 class LockedLevelTest : public ChooserTest {
  protected:
   std::vector<std::uint32_t> messageband(const std::string& movie, int frames,
-                                         void (*prepare)(shell::Game&) = nullptr) {
-    shell::Game& g = start(movie, frames);
+                                         void (*prepare)(game::Game&) = nullptr) {
+    game::Game& g = start(movie, frames);
     if (prepare) prepare(g);
     EXPECT_FALSE(run(shell::chooselevel));
     EXPECT_EQ(g.game.levelno, -7);
@@ -219,14 +219,14 @@ TEST_F(LockedLevelTest, LevelSeventyShowsItsMessageForTwoHundredFiftyFrames) {
   EXPECT_NE(messageband(pointer + "3 click 1\n300 hit space\n", 320), plain);
   // Sixty-eight of the sixty-nine are not enough.
   EXPECT_NE(messageband(pointer + "3 click 1\n", 10,
-                        [](shell::Game& g) {
+                        [](game::Game& g) {
                           for (int n = 1; n <= 68; ++n) g.played[n] = n;
                         }),
             plain);
 }
 
 TEST_F(ChooserTest, LevelSeventyOpensOnceOneToSixtyNineAreCompleted) {
-  shell::Game& g = start(click(715, 520));
+  game::Game& g = start(click(715, 520));
   for (int n = 1; n <= 69; ++n) g.played[n] = n;
   ASSERT_TRUE(run(shell::chooselevel));
   EXPECT_EQ(g.game.levelno, 69);
@@ -238,7 +238,7 @@ class TutorialPickTest : public ChooserTest, public ::testing::WithParamInterfac
 
 TEST_P(TutorialPickTest, APressPicksTheTutorialUnderThePointer) {
   const PickCase& c = GetParam();
-  shell::Game& g = start(click(c.x, c.y));
+  game::Game& g = start(click(c.x, c.y));
   ASSERT_TRUE(run(shell::choosetutorial));
   EXPECT_EQ(g.run.tutno, c.chosen);
   EXPECT_EQ(g.run.mainmenu, 0);
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, TutorialPickTest,
                                            PickCase{5, 20, 1}));
 
 TEST_F(ChooserTest, TutorialPressesOffTheButtonsAndKeypadEnterAreIgnored) {
-  shell::Game& g = start(click(200, 160) + "5 mouse 50 80\n6 hit kpenter\n9 hit esc\n");
+  game::Game& g = start(click(200, 160) + "5 mouse 50 80\n6 hit kpenter\n9 hit esc\n");
   ASSERT_TRUE(run(shell::choosetutorial));
   EXPECT_EQ(g.run.tutno, 0);
   EXPECT_EQ(g.run.mainmenu, 1);
@@ -262,7 +262,7 @@ class TutorialTextTest : public ChooserTest {
  protected:
   // The left margin of the text box for tutorial `n`, inside the box but left of its text.
   std::pair<int, int> boxmargin(int n) {
-    shell::Game& g = *hg->game;
+    game::Game& g = *hg->game;
     const int w = g.rt.StringWidth(g.tables.tut[n]);
     return {376 - w / 2, 360};
   }

@@ -9,8 +9,9 @@
 
 #include "build_config.h"
 #include "data/pak.h"
+#include "game/controls.h"
+#include "game/game.h"
 #include "platform/headless/movie.h"
-#include "shell/game.h"
 #include "shell/keys.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
@@ -26,7 +27,7 @@ class KeysTest : public ::testing::Test {
   void SetUp() override { testing_support::copyGameFolder(dir.path()); }
 
   // Starts up with `movie`; frame numbers count from the program's start, start-up ends with 1.
-  shell::Game& start(const std::string& movie = "") {
+  game::Game& start(const std::string& movie = "") {
     platform::HeadlessOptions o;
     std::string why;
     EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
@@ -40,15 +41,14 @@ class KeysTest : public ::testing::Test {
 
   // The dialogue as the options screen opens it.
   void redefine() {
-    shell::Game& g = *hg->game;
+    game::Game& g = *hg->game;
     shell::resetredefinition(g);
     shell::redfinekeys(g);
   }
 
   void openlevels() {
-    shell::Game& g = *hg->game;
-    ASSERT_TRUE(data::pakinit(g.rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                              buildconfig::kPakPositionKey));
+    game::Game& g = *hg->game;
+    ASSERT_TRUE(data::openpak(g.rt.files(), g.pak, "LEVELS.BIN"));
   }
 
   // The key file, found as the game finds it, whatever the letters of its name.
@@ -59,7 +59,7 @@ class KeysTest : public ::testing::Test {
   }
 
   std::vector<int> bindings() const {
-    const shell::Keys& k = hg->game->keys;
+    const game::Keys& k = hg->game->keys;
     return {k.rightarrow, k.leftarrow, k.uparrow, k.downarrow, k.spacebar};
   }
 
@@ -70,7 +70,7 @@ class KeysTest : public ::testing::Test {
 // ---- The key-name table ----
 
 TEST_F(KeysTest, NamesComeFromTheTableInTheDataArchive) {
-  shell::Game& g = start();
+  game::Game& g = start();
   shell::fnloadkeymapdata(g);
   const std::pair<int, const char*> names[] = {{1, "ESC"},
                                                {30, "A"},
@@ -92,7 +92,7 @@ TEST_F(KeysTest, NamesComeFromTheTableInTheDataArchive) {
 }
 
 TEST_F(KeysTest, ALooseTableIsReadUpToItsHundredthLine) {
-  shell::Game& g = start();
+  game::Game& g = start();
   openlevels();  // an archive without a key table: the loose file is used
   {
     std::ofstream out(dir / "keys.cfg", std::ios::binary);
@@ -108,7 +108,7 @@ TEST_F(KeysTest, ALooseTableIsReadUpToItsHundredthLine) {
 }
 
 TEST_F(KeysTest, ReloadingForgetsNamesOfTheTableBefore) {
-  shell::Game& g = start();
+  game::Game& g = start();
   shell::fnloadkeymapdata(g);
   ASSERT_EQ(shell::fnfindkey(g, 30), "A");
   openlevels();
@@ -133,9 +133,9 @@ TEST_P(DialogueTest, TakesFiveKeysAndKeepsThemUnlessEscWasHit) {
   const DialogueCase& c = GetParam();
   const Bytes old{205, 203, 200, 208, 57};
   testing_support::writeBytes(dir / "dkeys.cfg", old);
-  shell::Game& g = start(c.movie);
+  game::Game& g = start(c.movie);
   redefine();
-  const shell::Keys& k = g.keys;
+  const game::Keys& k = g.keys;
   EXPECT_EQ(std::vector<int>(k.kno.begin(), k.kno.end()), c.taken);
   EXPECT_EQ(k.rkey, 5);
   EXPECT_EQ(k.kn[4], c.lastprompt);
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeysTest, ACompletedDialogueIsWhatTheNextStartUses) {
-  shell::Game& g = start("3 hit j\n5 hit l\n7 hit i\n9 hit k\n11 hit enter\n");
+  game::Game& g = start("3 hit j\n5 hit l\n7 hit i\n9 hit k\n11 hit enter\n");
   redefine();
   EXPECT_EQ(g.keys.kn[0], "PRESS A KEY FOR RIGHT : J");
   EXPECT_EQ(keyfile(), (Bytes{36, 38, 23, 37, 28}));
@@ -206,7 +206,7 @@ TEST_F(KeysTest, ACompletedDialogueIsWhatTheNextStartUses) {
 }
 
 TEST_F(KeysTest, KeysMissingFromTheTableAreStillBoundWithoutAName) {
-  shell::Game& g = start("3 hit d\n5 hit a\n7 hit w\n9 hit s\n11 hit f\n");
+  game::Game& g = start("3 hit d\n5 hit a\n7 hit w\n9 hit s\n11 hit f\n");
   openlevels();
   redefine();
   EXPECT_EQ(g.keys.kn[0], "PRESS A KEY FOR RIGHT : ");
@@ -215,7 +215,7 @@ TEST_F(KeysTest, KeysMissingFromTheTableAreStillBoundWithoutAName) {
 
 TEST_F(KeysTest, AFailedSaveKeepsTheOldFileButTheNewKeysHoldForThisRun) {
   testing_support::writeBytes(dir / "dkeys.cfg", {205, 203, 200, 208, 57});
-  shell::Game& g = start("3 hit d\n5 hit a\n7 hit w\n9 hit s\n11 hit f\n");
+  game::Game& g = start("3 hit d\n5 hit a\n7 hit w\n9 hit s\n11 hit f\n");
   g.rt.files().failWritesAfter(0);
   redefine();
   EXPECT_EQ(bindings(), (std::vector<int>{32, 30, 17, 31, 33}));
@@ -223,7 +223,7 @@ TEST_F(KeysTest, AFailedSaveKeepsTheOldFileButTheNewKeysHoldForThisRun) {
 }
 
 TEST_F(KeysTest, TheDialogueWaitsAFifthOfASecondAfterTheLastKey) {
-  shell::Game& g = start("3 hit d\n5 hit a\n7 hit w\n9 hit s\n11 hit f\n");
+  game::Game& g = start("3 hit d\n5 hit a\n7 hit w\n9 hit s\n11 hit f\n");
   const int before = g.rt.Millisecs();
   redefine();
   // Eleven frames of the dialogue take between ten and eleven sixtieths of a second from a time
@@ -246,7 +246,7 @@ class ControlTest : public ::testing::Test {
   }
   TempDir dir;
   HeadlessGame hg;
-  shell::Game& g;
+  game::Game& g;
 };
 
 struct HeldCase {
@@ -258,10 +258,10 @@ class KeyboardDirectionTest : public ControlTest, public ::testing::WithParamInt
 
 TEST_P(KeyboardDirectionTest, HeldKeysAddUp) {
   for (int k : GetParam().held) g.rt.input().keyDown(k);
-  EXPECT_EQ(shell::directioncode(g), GetParam().code);
+  EXPECT_EQ(game::directioncode(g), GetParam().code);
   // The joystick is not read while the keyboard controls.
   g.rt.input().joyAxis(1, -1);
-  EXPECT_EQ(shell::directioncode(g), GetParam().code);
+  EXPECT_EQ(game::directioncode(g), GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyboardDirectionTest,
@@ -275,11 +275,11 @@ INSTANTIATE_TEST_SUITE_P(Table, KeyboardDirectionTest,
 TEST_F(ControlTest, KeyboardDirectionsFollowTheBindings) {
   g.keys.leftarrow = 30;  // A
   g.rt.input().keyDown(203);
-  EXPECT_EQ(shell::directioncode(g), 0);
+  EXPECT_EQ(game::directioncode(g), 0);
   g.rt.input().keyDown(30);
-  EXPECT_EQ(shell::directioncode(g), 1);
+  EXPECT_EQ(game::directioncode(g), 1);
   g.rt.input().keyUp(30);
-  EXPECT_EQ(shell::directioncode(g), 0);
+  EXPECT_EQ(game::directioncode(g), 0);
 }
 
 struct StickCase {
@@ -293,7 +293,7 @@ TEST_P(JoystickDirectionTest, LaterAxesOverrideEarlierOnes) {
   g.shell.control = 1;
   g.rt.input().joyAxis(GetParam().x, GetParam().y);
   g.rt.input().keyDown(203);  // the keyboard is not read while the joystick controls
-  EXPECT_EQ(shell::directioncode(g), GetParam().code);
+  EXPECT_EQ(game::directioncode(g), GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JoystickDirectionTest,
@@ -305,27 +305,27 @@ INSTANTIATE_TEST_SUITE_P(Table, JoystickDirectionTest,
 
 TEST_F(ControlTest, FireIsAHitOfTheActionKeyOnTheKeyboard) {
   g.rt.input().keyDown(57);
-  EXPECT_EQ(shell::firehit(g), 1);
-  EXPECT_EQ(shell::firehit(g), 0);  // held, but not hit again
+  EXPECT_EQ(game::firehit(g), 1);
+  EXPECT_EQ(game::firehit(g), 0);  // held, but not hit again
   g.rt.input().keyUp(57);
   g.rt.input().keyDown(57);
   g.rt.input().joyButtonDown(1);
-  EXPECT_EQ(shell::firehit(g), 1);
+  EXPECT_EQ(game::firehit(g), 1);
   g.keys.spacebar = 29;
   g.rt.input().keyUp(57);
   g.rt.input().keyDown(57);
-  EXPECT_EQ(shell::firehit(g), 0);
+  EXPECT_EQ(game::firehit(g), 0);
 }
 
 TEST_F(ControlTest, FireIsAHitOfButtonOneOnTheJoystick) {
   g.shell.control = 1;
   g.rt.input().keyDown(57);
-  EXPECT_EQ(shell::firehit(g), 0);
+  EXPECT_EQ(game::firehit(g), 0);
   g.rt.input().joyButtonDown(2);
-  EXPECT_EQ(shell::firehit(g), 0);
+  EXPECT_EQ(game::firehit(g), 0);
   g.rt.input().joyButtonDown(1);
-  EXPECT_EQ(shell::firehit(g), 1);
-  EXPECT_EQ(shell::firehit(g), 0);
+  EXPECT_EQ(game::firehit(g), 1);
+  EXPECT_EQ(game::firehit(g), 0);
 }
 
 }  // namespace

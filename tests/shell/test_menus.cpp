@@ -9,11 +9,11 @@
 
 #include "build_config.h"
 #include "data/pak.h"
+#include "game/game.h"
 #include "platform/audio_virtual.h"
 #include "platform/headless/movie.h"
 #include "platform/strings.h"
 #include "render/text.h"
-#include "shell/game.h"
 #include "shell/mainmenu.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
@@ -30,13 +30,13 @@ class MenuTest : public ::testing::Test {
   // Starts up with `movie` (frame numbers count from the program's start; start-up ends with
   // frame 1) and a frame limit that ends whatever screen is still running. The menu state's entry
   // steps are the state machine's; what the menu relies on from them is done here.
-  shell::Game& start(const std::string& movie, int frameLimit = 2000) {
+  game::Game& start(const std::string& movie, int frameLimit = 2000) {
     platform::HeadlessOptions o;
     std::string why;
     EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
     o.frameLimit = frameLimit;
     hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
-    shell::Game& g = *hg->game;
+    game::Game& g = *hg->game;
     std::string fatal;
     EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     EXPECT_EQ(hg->backend->frames(), 1);
@@ -49,7 +49,7 @@ class MenuTest : public ::testing::Test {
   }
 
   // Runs a screen until it returns (true) or the program ends (false, with the reason kept).
-  bool run(const std::function<void(shell::Game&)>& screen) {
+  bool run(const std::function<void(game::Game&)>& screen) {
     try {
       screen(*hg->game);
       return true;
@@ -86,10 +86,10 @@ class MenuMoveTest : public MenuTest, public ::testing::WithParamInterface<MoveC
 
 TEST_P(MenuMoveTest, KeysMoveTheSelectionWrappingAtBothEndsAndClickOncePerMove) {
   const MoveCase& c = GetParam();
-  shell::Game& g = start(c.movie, 14);
+  game::Game& g = start(c.movie, 14);
   EXPECT_FALSE(run(shell::mainmenu));
   EXPECT_EQ(ended, "frame limit");
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.menu.selection, c.selection);
   EXPECT_EQ(g.menu.pos, c.pos);
   EXPECT_EQ(clicks(), c.clicks);
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, MenuReadsTheBoundKeysNotTheCursorKeys) {
-  shell::Game& g = start("3 hit up\n5 hit w\n7 hit s\n9 hit s\n", 14);
+  game::Game& g = start("3 hit up\n5 hit w\n7 hit s\n9 hit s\n", 14);
   g.keys.uparrow = 17;    // W
   g.keys.downarrow = 31;  // S
   run(shell::mainmenu);
@@ -124,7 +124,7 @@ TEST_F(MenuTest, MenuReadsTheBoundKeysNotTheCursorKeys) {
 }
 
 TEST_F(MenuTest, HoverSelectsWhatIsUnderThePointerClickingOncePerChange) {
-  shell::Game& g = start(
+  game::Game& g = start(
       "3 mouse 400 400\n"  // entry 1
       "6 mouse 400 410\n"  // still entry 1
       "9 mouse 300 480\n"  // entry 3
@@ -145,7 +145,7 @@ class MenuHoverEdgeTest : public MenuTest, public ::testing::WithParamInterface<
 
 TEST_P(MenuHoverEdgeTest, OnlyTheInsideOfThePanelSelects) {
   const HoverCase& c = GetParam();
-  shell::Game& g =
+  game::Game& g =
       start("3 hit up\n5 mouse " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n", 10);
   run(shell::mainmenu);
   EXPECT_EQ(g.menu.selection, c.selection);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, MenuHoverEdgeTest,
                                            HoverCase{400, 589, 5}, HoverCase{400, 590, 5}));
 
 TEST_F(MenuTest, F10ClearsCantflyAndFillsThatFrameWithTheDrawingColour) {
-  shell::Game& g = start("3 hit f10\n", 4);
+  game::Game& g = start("3 hit f10\n", 4);
   EXPECT_EQ(g.run.cantfly, 1);
   run(shell::mainmenu);
   EXPECT_EQ(g.run.cantfly, 0);
@@ -169,7 +169,7 @@ TEST_F(MenuTest, F10ClearsCantflyAndFillsThatFrameWithTheDrawingColour) {
 }
 
 TEST_F(MenuTest, WithoutF10TheTitleShowsAndCantflyStays) {
-  shell::Game& g = start("", 4);
+  game::Game& g = start("", 4);
   run(shell::mainmenu);
   EXPECT_EQ(g.run.cantfly, 1);
   EXPECT_NE(shown(100, 100), platform::rgb(255, 255, 255));
@@ -178,7 +178,7 @@ TEST_F(MenuTest, WithoutF10TheTitleShowsAndCantflyStays) {
 class MenuChooseTest : public MenuTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MenuChooseTest, EveryWayOfChoosingStartsPlayFromLevelOne) {
-  shell::Game& g = start(GetParam());
+  game::Game& g = start(GetParam());
   g.game.levelno = 12;
   g.player.score = 900;
   g.player.lives = 0;
@@ -186,7 +186,7 @@ TEST_P(MenuChooseTest, EveryWayOfChoosingStartsPlayFromLevelOne) {
   g.play.dooropened = 1;
   ASSERT_TRUE(g.rt.ChannelPlaying(g.shell.song));
   ASSERT_TRUE(run(shell::mainmenu));
-  EXPECT_EQ(g.game.state, shell::kStateNextLevel);
+  EXPECT_EQ(g.game.state, game::kStateNextLevel);
   EXPECT_EQ(g.game.levelno, 0);
   EXPECT_EQ(g.player.score, 0);
   EXPECT_EQ(g.player.lives, 2);
@@ -214,20 +214,20 @@ INSTANTIATE_TEST_SUITE_P(Ways, MenuChooseTest,
                                            "3 click 1\n"));
 
 TEST_F(MenuTest, TheBoundActionKeyChoosesAndSpaceThenDoesNot) {
-  shell::Game& g = start("3 hit space\n6 hit a\n");
+  game::Game& g = start("3 hit space\n6 hit a\n");
   g.keys.spacebar = 30;  // A
   ASSERT_TRUE(run(shell::mainmenu));
   // Chosen in the frame after the hit, which leaves without a flip of its own.
   EXPECT_EQ(hg->backend->frames(), 6);
-  EXPECT_EQ(g.game.state, shell::kStateNextLevel);
+  EXPECT_EQ(g.game.state, game::kStateNextLevel);
 }
 
 TEST_F(MenuTest, TutorialsSaveTheVolumesSilenceThemAndStartPlay) {
-  shell::Game& g = start("3 hit down\n5 hit down\n7 hit enter\n");
+  game::Game& g = start("3 hit down\n5 hit down\n7 hit enter\n");
   g.shell.musicvol = 0.7f;
   g.shell.sfxvol = 0.2f;
   ASSERT_TRUE(run(shell::mainmenu));
-  EXPECT_EQ(g.game.state, shell::kStateNextLevel);
+  EXPECT_EQ(g.game.state, game::kStateNextLevel);
   EXPECT_EQ(g.game.levelno, 0);
   EXPECT_EQ(g.run.tutorial, 1);
   EXPECT_EQ(g.run.tutno, 0);
@@ -242,9 +242,9 @@ TEST_F(MenuTest, TutorialsSaveTheVolumesSilenceThemAndStartPlay) {
 }
 
 TEST_F(MenuTest, AClickActsOnTheEntryUnderThePointer) {
-  shell::Game& g = start("3 mouse 400 470\n5 click 1\n");
+  game::Game& g = start("3 mouse 400 470\n5 click 1\n");
   ASSERT_TRUE(run(shell::mainmenu));
-  EXPECT_EQ(g.game.state, shell::kStateEditor);
+  EXPECT_EQ(g.game.state, game::kStateEditor);
   EXPECT_EQ(g.menu.selection, 3);
   EXPECT_EQ(g.player.frame, 6);
   // The editor starts from the menu's picture: nothing here changes the frame.
@@ -252,29 +252,29 @@ TEST_F(MenuTest, AClickActsOnTheEntryUnderThePointer) {
 }
 
 TEST_F(MenuTest, InstructionsReturnToTheMenuWhichGoesOn) {
-  shell::Game& g = start("3 hit down\n5 hit enter\n8 hit space\n10 hit esc\n14 hit down\n", 18);
+  game::Game& g = start("3 hit down\n5 hit enter\n8 hit space\n10 hit esc\n14 hit down\n", 18);
   EXPECT_FALSE(run(shell::mainmenu));
   EXPECT_EQ(ended, "frame limit");
   EXPECT_EQ(g.tables.txt[0], "GAME INSTRUCTIONS");
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.menu.selection, 2);
 }
 
 TEST_F(MenuTest, OptionsReturnToTheMenuWithTheTitleMusicStillPlaying) {
-  shell::Game& g = start("3 hit up\n5 hit up\n7 hit enter\n12 hit esc\n16 hit up\n", 20);
+  game::Game& g = start("3 hit up\n5 hit up\n7 hit enter\n12 hit esc\n16 hit up\n", 20);
   g.shell.musicvol = 0.4f;
   EXPECT_FALSE(run(shell::mainmenu));
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.shell.tmpmusicvol, 0.4f);  // saved as the options screen closed
   EXPECT_EQ(g.menu.selection, 3);
   EXPECT_TRUE(g.rt.ChannelPlaying(g.shell.song));
 }
 
 TEST_F(MenuTest, EscAnsweredNoKeepsTheMenu) {
-  shell::Game& g = start("3 hit esc\n6 hit n\n9 hit down\n", 12);
+  game::Game& g = start("3 hit esc\n6 hit n\n9 hit down\n", 12);
   EXPECT_FALSE(run(shell::mainmenu));
   EXPECT_EQ(ended, "frame limit");
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.shell.quit, 0);
   EXPECT_EQ(g.menu.selection, 1);
 }
@@ -294,7 +294,7 @@ std::string row(int frame, int r) {
 }
 
 TEST_F(MenuTest, OptionsFillTheirTexts) {
-  shell::Game& g = start("3 hit esc\n");
+  game::Game& g = start("3 hit esc\n");
   ASSERT_TRUE(run(shell::optionsscreen));
   EXPECT_EQ(g.tables.option[0], "DIFFICULTY");
   EXPECT_EQ(g.tables.option[5], "SCREEN MODE");
@@ -305,7 +305,7 @@ TEST_F(MenuTest, OptionsFillTheirTexts) {
   EXPECT_EQ(g.tables.option[13],
             "You need to quit and restart the game for changes to take effect");
   EXPECT_EQ(g.tables.option[14], "Return to main menu.");
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
 }
 
 struct ModeCase {
@@ -321,7 +321,7 @@ TEST_P(ScreenModeTest, EachChoiceWritesTheNextModeAtOnceAndLeavesTheDisplay) {
   std::string movie = row(3, 5);
   for (int i = 0; i < c.presses; ++i) movie += std::to_string(5 + 2 * i) + " hit enter\n";
   movie += "20 hit esc\n";
-  shell::Game& g = start(movie);
+  game::Game& g = start(movie);
   ASSERT_TRUE(run(shell::optionsscreen));
   EXPECT_EQ(g.shell.mode, c.written);
   EXPECT_EQ(g.shell.md, c.label);
@@ -334,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, ScreenModeTest,
                                            ModeCase{3, 0, "FULL"}));
 
 TEST_F(MenuTest, AScreenModeThatCannotBeWrittenStillHoldsForTheScreen) {
-  shell::Game& g = start(row(3, 5) + "5 hit enter\n8 hit esc\n");
+  game::Game& g = start(row(3, 5) + "5 hit enter\n8 hit esc\n");
   g.rt.files().failWritesAfter(0);
   ASSERT_TRUE(run(shell::optionsscreen));
   EXPECT_EQ(g.shell.md, "WINDOWED");
@@ -352,7 +352,7 @@ class VolumeTest : public MenuTest, public ::testing::WithParamInterface<VolumeC
 
 TEST_P(VolumeTest, VolumesMoveInWholeTenthsBetweenZeroAndTen) {
   const VolumeCase& c = GetParam();
-  shell::Game& g = start(c.movie + "60 hit esc\n");
+  game::Game& g = start(c.movie + "60 hit esc\n");
   g.shell.musicvol = c.music;
   g.shell.sfxvol = c.effects;
   ASSERT_TRUE(run(shell::optionsscreen));
@@ -399,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuTest, TheEffectVolumeShowsZeroAtTheBottomNeverANegativeNumber) {
-  shell::Game& g = start(row(3, 4) + hits("minus", 5, 6), 20);
+  game::Game& g = start(row(3, 4) + hits("minus", 5, 6), 20);
   EXPECT_FALSE(run(shell::optionsscreen));
   // What the value's place (left of the minus box) holds with "0" in it: the background and
   // that one glyph.
@@ -417,10 +417,10 @@ TEST_F(MenuTest, TheEffectVolumeShowsZeroAtTheBottomNeverANegativeNumber) {
 }
 
 TEST_F(MenuTest, EscKeepsEveryChangeAndHardHidesTheRoomsGrid) {
-  shell::Game& g = start(row(3, 0) + "5 hit enter\n" + row(8, 1) + "10 hit space\n" + row(13, 4) +
-                         "15 hit minus\n20 hit esc\n");
+  game::Game& g = start(row(3, 0) + "5 hit enter\n" + row(8, 1) + "10 hit space\n" + row(13, 4) +
+                        "15 hit minus\n20 hit esc\n");
   ASSERT_TRUE(run(shell::optionsscreen));
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.shell.difficulity, 2);
   EXPECT_EQ(g.run.showgrid, 0);
   EXPECT_EQ(g.shell.control, 1);
@@ -432,8 +432,8 @@ TEST_F(MenuTest, EscKeepsEveryChangeAndHardHidesTheRoomsGrid) {
 }
 
 TEST_F(MenuTest, DifficultyAndControlsToggleBack) {
-  shell::Game& g = start(row(3, 0) + "5 hit enter\n7 hit enter\n" + row(9, 1) +
-                         "11 hit enter\n13 hit enter\n20 hit esc\n");
+  game::Game& g = start(row(3, 0) + "5 hit enter\n7 hit enter\n" + row(9, 1) +
+                        "11 hit enter\n13 hit enter\n20 hit esc\n");
   g.run.showgrid = 0;
   ASSERT_TRUE(run(shell::optionsscreen));
   EXPECT_EQ(g.shell.difficulity, 1);
@@ -443,26 +443,25 @@ TEST_F(MenuTest, DifficultyAndControlsToggleBack) {
 }
 
 TEST_F(MenuTest, UpFromTheFirstRowReachesExitWhichLeaves) {
-  shell::Game& g = start("3 hit up\n5 hit enter\n");
+  game::Game& g = start("3 hit up\n5 hit enter\n");
   ASSERT_TRUE(run(shell::optionsscreen));
   EXPECT_EQ(hg->backend->frames(), 6);
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.rt.MouseY(), 228 + 40 * 6);
   EXPECT_EQ(g.shell.difficulity, 1);
 }
 
 TEST_F(MenuTest, DownFromExitComesRoundToDifficulty) {
-  shell::Game& g = start("3 hit up\n5 hit down\n7 hit kpenter\n10 hit esc\n");
+  game::Game& g = start("3 hit up\n5 hit down\n7 hit kpenter\n10 hit esc\n");
   ASSERT_TRUE(run(shell::optionsscreen));
   EXPECT_EQ(g.shell.difficulity, 2);
   EXPECT_EQ(clicks(), 2);
 }
 
 TEST_F(MenuTest, RedefineKeysReopensTheDataArchiveForTheKeyNames) {
-  shell::Game& g = start(row(3, 2) + "5 hit enter\n8 hit d\n10 hit a\n12 hit w\n14 hit s\n" +
-                         "16 hit f\n30 hit esc\n");
-  ASSERT_TRUE(data::pakinit(g.rt.files(), g.pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                            buildconfig::kPakPositionKey));
+  game::Game& g = start(row(3, 2) + "5 hit enter\n8 hit d\n10 hit a\n12 hit w\n14 hit s\n" +
+                        "16 hit f\n30 hit esc\n");
+  ASSERT_TRUE(data::openpak(g.rt.files(), g.pak, "LEVELS.BIN"));
   ASSERT_TRUE(run(shell::optionsscreen));
   EXPECT_EQ(g.pak.packname, "DATA.BIN");
   EXPECT_EQ(g.keys.kn[0], "PRESS A KEY FOR RIGHT : D");
@@ -472,7 +471,7 @@ TEST_F(MenuTest, RedefineKeysReopensTheDataArchiveForTheKeyNames) {
   std::vector<std::uint8_t> saved;
   ASSERT_TRUE(g.rt.files().readAll("dkeys.cfg", saved));
   EXPECT_EQ(saved, (std::vector<std::uint8_t>{32, 30, 17, 31, 33}));
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless/movie.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -106,7 +106,7 @@ TEST(ReadOnlyFolder, ADiskThatTakesNothingAnywhereStopsStartUpWithAMessage) {
   fs::create_directories(dir / "PlayerLevels");  // a folder takes no room; start-up makes it
   const auto before = testing_support::folderSnapshot(dir.path());
   HeadlessGame hg(dir.str());
-  shell::Game& g = *hg.game;
+  game::Game& g = *hg.game;
   g.rt.files().failWritesAfter(0);
   std::string fatal;
   EXPECT_NE(shell::runprogram(g, fatal), 0);

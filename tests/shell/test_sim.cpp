@@ -37,8 +37,7 @@ platform::Surface titlePicture(const fs::path& gameDir) {
   fs::copy(gameDir / "DATA.BIN", work / "DATA.BIN");
   platform::FileSystem files(work.str());
   data::Pak p;
-  EXPECT_TRUE(data::pakinit(files, p, "DATA.BIN", buildconfig::kPakWordKey, "TMP",
-                            buildconfig::kPakPositionKey));
+  EXPECT_TRUE(data::openpak(files, p, "DATA.BIN"));
   std::vector<std::uint8_t> bytes;
   EXPECT_TRUE(files.readAll(data::pak(files, p, "Title.jpg"), bytes));
   platform::Surface s;

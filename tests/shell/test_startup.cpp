@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "shell/game.h"
+#include "game/game.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
 
@@ -17,7 +17,7 @@ class StartupTest : public ::testing::Test {
   void SetUp() override { testing_support::copyGameFolder(dir.path()); }
 
   // Runs start-up and keeps the game for inspection.
-  shell::Game& start(platform::HeadlessOptions options = {}) {
+  game::Game& start(platform::HeadlessOptions options = {}) {
     hg = std::make_unique<HeadlessGame>(dir.str(), std::move(options));
     ok = shell::startup(*hg->game, fatal);
     return *hg->game;
@@ -30,9 +30,9 @@ class StartupTest : public ::testing::Test {
 };
 
 TEST_F(StartupTest, FreshFolderEndsInTheMainMenuStateWithEveryFileCleanedUp) {
-  shell::Game& g = start();
+  game::Game& g = start();
   ASSERT_TRUE(ok) << fatal;
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(hg->backend->displayMode(), platform::DisplayMode::FullScreen);
   EXPECT_EQ(g.shell.md, "FULL");
   EXPECT_EQ(testing_support::readBytes(dir / "prefs.ini"), std::vector<std::uint8_t>{0});
@@ -53,7 +53,7 @@ TEST_F(StartupTest, FreshFolderEndsInTheMainMenuStateWithEveryFileCleanedUp) {
 }
 
 TEST_F(StartupTest, SetsTheDefaultsAndTables) {
-  shell::Game& g = start();
+  game::Game& g = start();
   ASSERT_TRUE(ok) << fatal;
   EXPECT_EQ(g.shell.cont, "KEYBOARD");
   EXPECT_FLOAT_EQ(g.shell.musicvol, 1.0f);
@@ -78,7 +78,7 @@ TEST_F(StartupTest, SetsTheDefaultsAndTables) {
 }
 
 TEST_F(StartupTest, LoadingBarHasFortyEightStepsInTheirShades) {
-  shell::Game& g = start();
+  game::Game& g = start();
   ASSERT_TRUE(ok) << fatal;
   EXPECT_EQ(g.shell.load, 96);
   // At the end of start-up the bar is still on the screen: full screen never flips while loading.
@@ -107,7 +107,7 @@ class PrefsTest : public StartupTest, public ::testing::WithParamInterface<Prefs
 TEST_P(PrefsTest, ScreenModeComesFromThePreferencesByte) {
   const PrefsCase& c = GetParam();
   if (c.exists) testing_support::writeBytes(dir / "prefs.ini", c.file);
-  shell::Game& g = start();
+  game::Game& g = start();
   ASSERT_TRUE(ok) << fatal;
   EXPECT_EQ(hg->backend->displayMode(), c.display);
   EXPECT_EQ(g.shell.md, c.label);
@@ -140,7 +140,7 @@ TEST_F(StartupTest, WindowedModesFlipAtEveryLoadingStep) {
 TEST_F(StartupTest, FullScreenWithoutAnEightHundredBySixHundredModeOpensAWindow) {
   platform::HeadlessOptions options;
   options.fullScreenModeExists = false;
-  shell::Game& g = start(std::move(options));
+  game::Game& g = start(std::move(options));
   ASSERT_TRUE(ok) << fatal;
   EXPECT_EQ(hg->backend->displayMode(), platform::DisplayMode::Window);
   EXPECT_EQ(g.shell.mode, 0);
@@ -159,7 +159,7 @@ class KeyFileTest : public StartupTest, public ::testing::WithParamInterface<Key
 TEST_P(KeyFileTest, BindingsComeFromTheKeyFileWhenItIsWhole) {
   const KeyFileCase& c = GetParam();
   if (*c.name) testing_support::writeBytes(dir / c.name, c.bytes);
-  shell::Game& g = start();
+  game::Game& g = start();
   ASSERT_TRUE(ok) << fatal;
   const std::array<int, 5> got = {g.keys.rightarrow, g.keys.leftarrow, g.keys.uparrow,
                                   g.keys.downarrow, g.keys.spacebar};
@@ -194,14 +194,14 @@ TEST_F(StartupTest, ProgressFileFillsTheEntriesItHolds) {
 }
 
 TEST_F(StartupTest, NoProgressFileLeavesEveryLevelNotCompleted) {
-  shell::Game& g = start();
+  game::Game& g = start();
   ASSERT_TRUE(ok) << fatal;
   for (int k = 0; k <= 70; ++k) EXPECT_EQ(g.played[k], 0);
   EXPECT_FALSE(fs::exists(dir / "Played.Bin"));
 }
 
 TEST_F(StartupTest, FileSelectorPanelIsBuiltAsDrawn) {
-  shell::Game& g = start();
+  game::Game& g = start();
   ASSERT_TRUE(ok) << fatal;
   const platform::ImageData* tile = g.rt.canvas().image(g.assets.fstile);
   ASSERT_NE(tile, nullptr);

@@ -3,10 +3,11 @@
 
 #include <filesystem>
 
+#include "game/game.h"
+#include "game/progress.h"
 #include "platform/headless/movie.h"
-#include "shell/game.h"
+#include "play/gameloop.h"
 #include "shell/levelstart.h"
-#include "shell/progress.h"
 #include "shell/startup.h"
 #include "shell/statemachine.h"
 #include "support/testgame.h"
@@ -21,7 +22,7 @@ class StateMachineTest : public ::testing::Test {
   void SetUp() override { testing_support::copyGameFolder(dir.path()); }
 
   // Starts the program with `movie` and lets it run until `frames` frames have passed.
-  shell::Game& run(const std::string& movie, int frames) {
+  game::Game& run(const std::string& movie, int frames) {
     platform::HeadlessOptions o;
     std::string why;
     EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
@@ -33,14 +34,14 @@ class StateMachineTest : public ::testing::Test {
   }
 
   // Starts up, puts the game in `state`, then runs the dispatch loop with `movie`.
-  shell::Game& runFrom(int state, const std::string& movie, int frames,
-                       void (*prepare)(shell::Game&) = nullptr) {
+  game::Game& runFrom(int state, const std::string& movie, int frames,
+                      void (*prepare)(game::Game&) = nullptr) {
     platform::HeadlessOptions o;
     std::string why;
     EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
     o.frameLimit = frames;
     hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
-    shell::Game& g = *hg->game;
+    game::Game& g = *hg->game;
     EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     g.game.state = state;
     if (prepare) prepare(g);
@@ -60,14 +61,14 @@ class StateMachineTest : public ::testing::Test {
 
 TEST_F(StateMachineTest, PlayChooseLevelOneAndContinueStartsPlayingIt) {
   // Frame 1 is start-up's; the menu is up from then on.
-  shell::Game& g =
+  game::Game& g =
       run("5 hit space\n"
           "10 mouse 50 80\n"
           "12 click 1\n"
           "20 hit space\n",
           60);
   EXPECT_EQ(g.endreason, "frame limit");
-  EXPECT_EQ(g.game.state, shell::kStatePlay);
+  EXPECT_EQ(g.game.state, game::kStatePlay);
   EXPECT_EQ(g.game.levelno, 1);
   EXPECT_EQ(g.world.sn, "LEVEL 1");
   EXPECT_EQ(g.world.msg, "Stage Loaded Successfully");
@@ -79,40 +80,40 @@ TEST_F(StateMachineTest, PlayChooseLevelOneAndContinueStartsPlayingIt) {
 }
 
 TEST_F(StateMachineTest, EscOnTheTitleScreenStillLoadsTheStageThenShowsTheMenu) {
-  shell::Game& g =
+  game::Game& g =
       run("5 hit space\n"
           "10 mouse 50 80\n"
           "12 click 1\n"
           "20 hit esc\n",
           60);
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.world.sn, "LEVEL 1");
   EXPECT_EQ(g.game.levelno, 1);
 }
 
 TEST_F(StateMachineTest, EscOnTheChooserGoesBackToTheMenuWithoutLoading) {
-  shell::Game& g = run("5 hit space\n12 hit esc\n", 40);
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  game::Game& g = run("5 hit space\n12 hit esc\n", 40);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.world.sn, "");
   EXPECT_EQ(g.run.mainmenu, 0);
 }
 
 TEST_F(StateMachineTest, EscInPlayAnsweredNResumesAndYLeavesForTheMenu) {
-  auto start = [](shell::Game& g) {
+  auto start = [](game::Game& g) {
     g.game.levelno = 0;
     g.run.user = 0;
   };
   // Into level 1, then Esc, N: still playing.
-  shell::Game& g =
-      runFrom(shell::kStateNextLevel,
+  game::Game& g =
+      runFrom(game::kStateNextLevel,
               "3 mouse 50 80\n4 click 1\n8 hit space\n15 hit esc\n20 hit n\n", 40, start);
-  EXPECT_EQ(g.game.state, shell::kStatePlay);
+  EXPECT_EQ(g.game.state, game::kStatePlay);
   EXPECT_EQ(g.shell.quit, 0);
   EXPECT_EQ(g.rt.canvas().originX(), 16);
-  shell::Game& h =
-      runFrom(shell::kStateNextLevel,
+  game::Game& h =
+      runFrom(game::kStateNextLevel,
               "3 mouse 50 80\n4 click 1\n8 hit space\n15 hit esc\n20 hit y\n", 40, start);
-  EXPECT_EQ(h.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(h.game.state, game::kStateMainMenu);
   EXPECT_EQ(h.shell.quit, 0);
 }
 
@@ -122,14 +123,14 @@ TEST_F(StateMachineTest, AnUnreadableUserLevelSaysSoAndGoesBackToTheMenu) {
   fs::create_directories(dir / "PlayerLevels");
   testing_support::writeBytes(dir / "PlayerLevels" / "junk", std::vector<std::uint8_t>(300, 7));
   // The title screen waits for the first Space, the message for the second.
-  shell::Game& g =
-      runFrom(shell::kStateNextLevel, "5 hit space\n30 hit space\n", 60, [](shell::Game& h) {
+  game::Game& g =
+      runFrom(game::kStateNextLevel, "5 hit space\n30 hit space\n", 60, [](game::Game& h) {
         h.run.user = 1;
         h.run.userstage = "junk";
         h.world.sn = "an earlier level";
         h.world.numofrooms = 3;
       });
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.world.sn, "");
   EXPECT_EQ(g.world.msg, "Corrupt data");
   EXPECT_EQ(g.run.user, 0);
@@ -143,7 +144,7 @@ TEST_F(StateMachineTest, AMissingShippedLevelIsRefusedAsMissing) {
   {
     HeadlessGame h(dir.str());
     ASSERT_TRUE(shell::startup(*h.game, fatal)) << fatal;
-    shell::Game& g = *h.game;
+    game::Game& g = *h.game;
     g.game.levelno = 68;  // the build ships no LEVEL 69
     g.run.user = 0;
     shell::openlevel(g);
@@ -158,45 +159,45 @@ TEST_F(StateMachineTest, AMissingShippedLevelIsRefusedAsMissing) {
     g.run.tutorial = 0;
     EXPECT_EQ(shell::leveltitle(g, "mine"), "LEVEL MINE");
   }
-  shell::Game& g =
-      runFrom(shell::kStateNextLevel, "5 hit space\n30 hit space\n", 60, [](shell::Game& h) {
+  game::Game& g =
+      runFrom(game::kStateNextLevel, "5 hit space\n30 hit space\n", 60, [](game::Game& h) {
         h.game.levelno = 68;
         h.run.user = 0;
       });
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.game.levelno, 0);
 }
 
 TEST_F(StateMachineTest, QuitFromTheMenuCleansUpAndEnds) {
-  shell::Game& g = run("5 hit esc\n9 hit y\n", 100);
+  game::Game& g = run("5 hit esc\n9 hit y\n", 100);
   EXPECT_EQ(g.endreason, "End");
   EXPECT_EQ(exitcode, 0);
   EXPECT_TRUE(testing_support::filesStartingWith(dir.path(), "TMP").empty());
 }
 
 TEST_F(StateMachineTest, GameOverWaitsForEscOrActionThenGoesToTheMenu) {
-  shell::Game& g =
-      runFrom(shell::kStateGameOver, "10 hit space\n", 30, [](shell::Game& g) { g.run.user = 1; });
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  game::Game& g =
+      runFrom(game::kStateGameOver, "10 hit space\n", 30, [](game::Game& g) { g.run.user = 1; });
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   EXPECT_EQ(g.run.user, 0);
 }
 
 TEST_F(StateMachineTest, AfterLevelSeventyComeTheCongratulationsThenTheMenu) {
-  shell::Game& g = runFrom(shell::kStateNextLevel, "200 hit space\n", 230,
-                           [](shell::Game& g) { g.game.levelno = 70; });
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  game::Game& g = runFrom(game::kStateNextLevel, "200 hit space\n", 230,
+                          [](game::Game& g) { g.game.levelno = 70; });
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
   // The fireworks ran: about 15 frames in 100 start a burst, and the last ones are still alive.
   EXPECT_GT(g.world.fraglist.size(), 0u);
 }
 
 TEST_F(StateMachineTest, ADeathInTheLastTutorialEndsTheTutorials) {
-  shell::Game& g = runFrom(shell::kStateNextLevel, "", 20, [](shell::Game& g) {
+  game::Game& g = runFrom(game::kStateNextLevel, "", 20, [](game::Game& g) {
     g.run.tutorial = 1;
     g.run.user = 1;
     g.run.tutno = 11;  // the retry after a death comes back with the same number
     g.game.levelno = -1;
   });
-  EXPECT_EQ(g.game.state, shell::kStateMainMenu);
+  EXPECT_EQ(g.game.state, game::kStateMainMenu);
 }
 
 TEST_F(StateMachineTest, CompletingLevelSixtySevenSurvivesARestart) {
@@ -204,8 +205,8 @@ TEST_F(StateMachineTest, CompletingLevelSixtySevenSurvivesARestart) {
     HeadlessGame h(dir.str());
     ASSERT_TRUE(shell::startup(*h.game, fatal)) << fatal;
     h.game->game.levelno = 67;
-    shell::levelcompleted(*h.game);
-    EXPECT_EQ(h.game->game.state, shell::kStateNextLevel);
+    play::levelcompleted(*h.game);
+    EXPECT_EQ(h.game->game.state, game::kStateNextLevel);
   }
   const std::vector<std::uint8_t> file = testing_support::readBytes(dir / "Played.Bin");
   ASSERT_EQ(file.size(), 70u);
@@ -226,14 +227,14 @@ TEST_F(StateMachineTest, UserLevelsAndTutorialsRewriteProgressButMarkNothing) {
     fs::remove(dir / "Played.Bin");
     h.game->game.levelno = levelno;
     h.game->run.user = 1;
-    shell::levelcompleted(*h.game);
+    play::levelcompleted(*h.game);
     ASSERT_TRUE(fs::exists(dir / "Played.Bin")) << levelno;
     EXPECT_EQ(testing_support::readBytes(dir / "Played.Bin"), std::vector<std::uint8_t>(70, 0));
   }
   h.game->run.tutorial = 1;
   h.game->run.tutno = 11;
-  shell::levelcompleted(*h.game);
-  EXPECT_EQ(h.game->game.state, shell::kStateMainMenu);
+  play::levelcompleted(*h.game);
+  EXPECT_EQ(h.game->game.state, game::kStateMainMenu);
 }
 
 }  // namespace

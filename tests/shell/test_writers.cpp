@@ -14,14 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "data/stage.h"
 #include "editor/mapfiles.h"
+#include "game/game.h"
+#include "game/progress.h"
+#include "game/stage.h"
 #include "platform/headless/movie.h"
+#include "play/gameloop.h"
 #include "replay/replay.h"
-#include "shell/game.h"
 #include "shell/keys.h"
 #include "shell/prefs.h"
-#include "shell/progress.h"
 #include "shell/startup.h"
 #include "shell/statemachine.h"
 #include "support/testgame.h"
@@ -44,7 +45,7 @@ class WritersTest : public ::testing::Test {
     levels = dir / "PlayerLevels";
   }
 
-  shell::Game& game() { return *hg->game; }
+  game::Game& game() { return *hg->game; }
 
   // Input for the frames after the present one.
   void script(const std::string& movie) {
@@ -110,7 +111,7 @@ class WritersTest : public ::testing::Test {
 };
 
 TEST_F(WritersTest, ScreenModeSetting) {
-  shell::Game& g = game();
+  game::Game& g = game();
   everycut(
       dir / "prefs.ini", Bytes{1},
       [&] {
@@ -132,8 +133,8 @@ TEST_F(WritersTest, ScreenModeSetting) {
 }
 
 TEST_F(WritersTest, RedefinedKeys) {
-  shell::Game& g = game();
-  const shell::Keys& k = g.keys;
+  game::Game& g = game();
+  const game::Keys& k = g.keys;
   everycut(
       dir / "dKeys.cfg", Bytes{205, 203, 200, 208, 57},
       [&] {
@@ -151,7 +152,7 @@ TEST_F(WritersTest, RedefinedKeys) {
 }
 
 TEST_F(WritersTest, ProgressOfTheShippedLevels) {
-  shell::Game& g = game();
+  game::Game& g = game();
   Bytes old(70, 0);
   old[0] = 1;
   everycut(
@@ -161,7 +162,7 @@ TEST_F(WritersTest, ProgressOfTheShippedLevels) {
         g.played[1] = 1;
         g.played[2] = 2;
         g.played[70] = 70;
-        return shell::writeprogress(g);
+        return game::writeprogress(g);
       },
       [&] {
         EXPECT_EQ(g.played[2], 2);
@@ -174,17 +175,17 @@ TEST_F(WritersTest, ProgressOfTheShippedLevels) {
   g.run = {};
   g.game.levelno = 5;
   g.rt.files().failWritesAfter(30);
-  shell::levelcompleted(g);
+  play::levelcompleted(g);
   g.rt.files().failWritesAfter(std::nullopt);
   EXPECT_EQ(g.played[5], 5);
-  EXPECT_EQ(g.game.state, shell::kStateNextLevel);
+  EXPECT_EQ(g.game.state, game::kStateNextLevel);
   EXPECT_EQ(testing_support::readBytes(dir / "Played.Bin"), old);
 }
 
 TEST_F(WritersTest, UserLevelSavedFromTheEditor) {
-  shell::Game& g = game();
+  game::Game& g = game();
   g.world.editmode = 1;
-  ASSERT_TRUE(data::savestage(g, "castle"));
+  ASSERT_TRUE(game::savestage(g, "castle"));
   const Bytes old = testing_support::readBytes(levels / "castle");
   g.world.setroom(2, 3, 1);
   g.world.numofrooms += 1;
@@ -206,7 +207,7 @@ TEST_F(WritersTest, UserLevelSavedFromTheEditor) {
 }
 
 TEST_F(WritersTest, SolutionRecordedByFinishingAUserLevel) {
-  shell::Game& g = game();
+  game::Game& g = game();
   auto record = [&] {
     g.replay = {};
     for (int run = 0; run < 40; ++run) {
@@ -222,13 +223,13 @@ TEST_F(WritersTest, SolutionRecordedByFinishingAUserLevel) {
         g.run.user = 1;
         g.run.replayname = "castle";
         g.game.levelno = 0;
-        shell::levelcompleted(g);
+        play::levelcompleted(g);
         std::vector<std::uint8_t> now;
         return g.rt.files().readAll(g.shell.filepath + "castle.SOL", now) &&
                now == replay::solutionbytes(g);
       },
       [&] {
-        EXPECT_EQ(g.game.state, shell::kStateNextLevel);
+        EXPECT_EQ(g.game.state, game::kStateNextLevel);
         EXPECT_EQ(g.replay.actioncount, 40);  // the recording is still there to save
       });
 }

@@ -58,7 +58,7 @@ HeadlessGame::HeadlessGame(const std::string& folder, platform::HeadlessOptions 
   auto b = std::make_unique<platform::HeadlessBackend>(std::move(options));
   backend = b.get();
   runtime = std::make_unique<platform::Runtime>(std::move(b), folder);
-  game = std::make_unique<shell::Game>(*runtime);
+  game = std::make_unique<game::Game>(*runtime);
 }
 
 std::map<std::string, std::string> folderSnapshot(const fs::path& root, std::uintmax_t hashUpTo,

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "game/game.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
-#include "shell/game.h"
 
 namespace testing_support {
 
@@ -42,7 +42,7 @@ struct HeadlessGame {
   explicit HeadlessGame(const std::string& folder, platform::HeadlessOptions options = {});
   platform::HeadlessBackend* backend;  // owned by runtime
   std::unique_ptr<platform::Runtime> runtime;
-  std::unique_ptr<shell::Game> game;
+  std::unique_ptr<game::Game> game;
 };
 
 // Schedules the events of `movie` on the game's headless input, frame numbers counted from the

@@ -1,8 +1,8 @@
 #include "monkey.h"
 
+#include "game/game.h"
 #include "platform/keys.h"
 #include "play/player.h"
-#include "shell/game.h"
 
 namespace soak {
 namespace {
@@ -26,8 +26,8 @@ void tap(std::vector<Event>& out, std::int64_t frame, int code) {
 
 }  // namespace
 
-void Monkey::newDirections(const shell::Game& g, std::int64_t frame, std::vector<Event>& out) {
-  const shell::Keys& k = g.keys;
+void Monkey::newDirections(const game::Game& g, std::int64_t frame, std::vector<Event>& out) {
+  const game::Keys& k = g.keys;
   for (int code : held_) push(out, frame, Event::Kind::KeyUp, code);
   held_.clear();
   // The monkey keeps going one way for a while, so it gets out of the room it started in; now
@@ -54,12 +54,12 @@ void Monkey::newDirections(const shell::Game& g, std::int64_t frame, std::vector
   nextChange_ = frame + 4 + rnd_.below(37);
 }
 
-void Monkey::playKey(const shell::Game& g, std::int64_t frame, std::vector<Event>& out) {
+void Monkey::playKey(const game::Game& g, std::int64_t frame, std::vector<Event>& out) {
   // A play key pressed now is read by the tick after next. Death and the exit both take many
   // ticks once they have begun, so while neither has begun the level is sure to be still in
   // play then, and in the same mode.
   const int ps = g.player.state;
-  if (g.game.state != shell::kStatePlay || ps == play::kDying || ps == play::kLeaving) return;
+  if (g.game.state != game::kStatePlay || ps == play::kDying || ps == play::kLeaving) return;
   if (frame < busyUntil_) return;
   if (g.run.demomode) {
     // A replay that died dies again the same way on every retry; one that goes on too long
@@ -108,7 +108,7 @@ void Monkey::playKey(const shell::Game& g, std::int64_t frame, std::vector<Event
   }
 }
 
-void Monkey::step(const shell::Game& g, std::int64_t frame, std::vector<Event>& out) {
+void Monkey::step(const game::Game& g, std::int64_t frame, std::vector<Event>& out) {
   replayTicks_ = g.run.demomode ? replayTicks_ + 1 : 0;
   replayDied_ = g.run.demomode && (replayDied_ || g.player.state == play::kDying);
   const std::int64_t next = frame + 1;

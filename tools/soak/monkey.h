@@ -10,7 +10,7 @@
 
 #include "platform/headless/movie.h"
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -56,14 +56,14 @@ class Monkey {
   // Called after every tick of play with the number of frames shown so far; appends the input
   // to come to `out`. Events at `frame + 1` arrive when the next tick's frame ends and so act on
   // the tick after it; closing keys go further ahead, for the loop the opening key starts.
-  void step(const shell::Game& g, std::int64_t frame, std::vector<platform::MovieEvent>& out);
+  void step(const game::Game& g, std::int64_t frame, std::vector<platform::MovieEvent>& out);
 
   const KeyCounts& counts() const { return counts_; }
 
  private:
-  void newDirections(const shell::Game& g, std::int64_t frame,
+  void newDirections(const game::Game& g, std::int64_t frame,
                      std::vector<platform::MovieEvent>& out);
-  void playKey(const shell::Game& g, std::int64_t frame, std::vector<platform::MovieEvent>& out);
+  void playKey(const game::Game& g, std::int64_t frame, std::vector<platform::MovieEvent>& out);
 
   Random rnd_;
   std::vector<int> held_;        // direction keys down now

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "game/game.h"
 #include "monkey.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
@@ -13,7 +14,6 @@
 #include "play/player.h"
 #include "playfolder.h"
 #include "replay/replay.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 #include "soak.h"
 
@@ -51,7 +51,7 @@ struct Snapshot {
   std::uint64_t items = 0, traps = 0, weapons = 0, cells = 0;
   int code = 0, keys = 0, fire = 0;  // for the report: the tick's code, the direction held, fire
 
-  static Snapshot of(const shell::Game& g) {
+  static Snapshot of(const game::Game& g) {
     const data::World& w = g.world;
     Snapshot s;
     s.gamestate = g.game.state;
@@ -60,7 +60,7 @@ struct Snapshot {
     s.player = g.player;
     // The walking picture is drawing only: it runs on the keys held, which a replay has not.
     s.player.animframe = 0;
-    const play::PlayState& p = g.play;
+    const game::PlayState& p = g.play;
     s.jcounter = p.jcounter;
     s.rectjump = g.look.rectjump;
     s.dx = p.dx;
@@ -139,7 +139,7 @@ struct Snapshot {
   }
 };
 
-bool itemnear(const shell::Game& g) {
+bool itemnear(const game::Game& g) {
   const data::players& p = g.player;
   bool near = false;
   g.world.itemlist.each([&](const data::items& it) {
@@ -159,12 +159,12 @@ class Keys {
  public:
   explicit Keys(std::uint64_t seed) : rnd_(seed) {}
 
-  void step(const shell::Game& g, std::int64_t tick, std::int64_t frame,
+  void step(const game::Game& g, std::int64_t tick, std::int64_t frame,
             platform::HeadlessBackend& backend) {
     if (tick >= nextChange_) {
       if (held_) backend.schedule({static_cast<int>(frame), Event::Kind::KeyUp, held_, 0, ""});
       const int roll = rnd_.below(100);
-      const shell::Keys& k = g.keys;
+      const game::Keys& k = g.keys;
       held_ = roll < 25   ? 0
               : roll < 47 ? k.leftarrow
               : roll < 69 ? k.rightarrow
@@ -187,7 +187,7 @@ class Keys {
     }
   }
 
-  void release(const shell::Game& g, std::int64_t frame, platform::HeadlessBackend& backend) {
+  void release(const game::Game& g, std::int64_t frame, platform::HeadlessBackend& backend) {
     if (held_) backend.schedule({static_cast<int>(frame), Event::Kind::KeyUp, held_, 0, ""});
     backend.schedule({static_cast<int>(frame), Event::Kind::KeyUp, g.keys.spacebar, 0, ""});
     held_ = 0;
@@ -199,7 +199,7 @@ class Keys {
   std::int64_t nextChange_ = 0;
 };
 
-void countMoves(const shell::Game& g, const Snapshot& before, const Snapshot& after,
+void countMoves(const game::Game& g, const Snapshot& before, const Snapshot& after,
                 ReplayCheckReport::Moves& m) {
   const int s = g.player.state;
   if (s == play::kStanding && after.player.x != before.player.x) ++m.walking;
@@ -239,7 +239,7 @@ std::string window(const std::vector<Snapshot>& live, const std::vector<Snapshot
 // one code says what the key did, not which direction was held with it, which a door, a stone
 // (left and right) or the room change (any direction, past an edge) may read that tick. A
 // solution holds the play up to the tick before.
-bool beyondSolution(const shell::Game& g, const data::players& before) {
+bool beyondSolution(const game::Game& g, const data::players& before) {
   const int d = g.play.tickdirection;
   const int code = g.replay.lastactiontype;
   if (!g.play.fire || d < 1 || d > 4 || code < 8 || code > 10) return false;
@@ -249,16 +249,15 @@ bool beyondSolution(const shell::Game& g, const data::players& before) {
 }
 
 // Both runs start from the same run of play: the points of the plays before do not count.
-void setUpPlay(shell::Game& g, const std::string& name, int demomode) {
+void setUpPlay(game::Game& g, const std::string& name, int demomode) {
   setUpUserRun(g, 1, name);
   g.player.bonuspoints = 0;
   g.run.demomode = demomode;
 }
 
 // One live play and its replay. Empty when the replay kept step; otherwise where it did not.
-std::string checkOnePlay(shell::Game& g, platform::HeadlessBackend& backend,
-                         const std::string& name, std::uint64_t seed, int ticks,
-                         ReplayCheckReport& r) {
+std::string checkOnePlay(game::Game& g, platform::HeadlessBackend& backend, const std::string& name,
+                         std::uint64_t seed, int ticks, ReplayCheckReport& r) {
   platform::Runtime& rt = g.rt;
   std::vector<Snapshot> live;
   setUpPlay(g, name, 0);
@@ -269,7 +268,7 @@ std::string checkOnePlay(shell::Game& g, platform::HeadlessBackend& backend,
   rt.Flip();  // the first keys are down when play starts
   bool completed = false;
   int comparable = -1;  // the last tick a solution can hold; -1 while every tick so far is
-  for (int t = 1; t <= ticks && g.game.state == shell::kStatePlay; ++t) {
+  for (int t = 1; t <= ticks && g.game.state == game::kStatePlay; ++t) {
     play::updategame(g);
     play::rendergame(g);
     live.push_back(Snapshot::of(g));
@@ -278,7 +277,7 @@ std::string checkOnePlay(shell::Game& g, platform::HeadlessBackend& backend,
     live.back().fire = g.play.fire;
     if (comparable < 0 && beyondSolution(g, live[live.size() - 2].player)) comparable = t - 1;
     countMoves(g, live[live.size() - 2], live.back(), r.moves);
-    completed = g.game.state != shell::kStatePlay && g.player.state == play::kLeaving;
+    completed = g.game.state != game::kStatePlay && g.player.state == play::kLeaving;
     keys.step(g, t, backend.frames(), backend);
   }
   keys.release(g, backend.frames(), backend);
@@ -287,7 +286,7 @@ std::string checkOnePlay(shell::Game& g, platform::HeadlessBackend& backend,
   const int compared = comparable < 0 ? played : comparable;
   if (comparable >= 0) ++r.cutShort;
   r.ticks += compared;
-  if (g.game.state == shell::kStatePlay) {
+  if (g.game.state == game::kStatePlay) {
     // Stopped at the limit: the run in progress is stored, as the exit would store it, and the
     // table saved as the level's solution.
     ++r.ranOut;
@@ -307,7 +306,7 @@ std::string checkOnePlay(shell::Game& g, platform::HeadlessBackend& backend,
   if (!g.run.demomode) return "the recorded solution could not be loaded";
   std::vector<Snapshot> replayed(2);  // after replay tick t at t; the first two are not compared
   for (int t = 1; t <= compared + 1; ++t) {
-    if (g.game.state != shell::kStatePlay)
+    if (g.game.state != game::kStatePlay)
       return "the replay left play at tick " + std::to_string(t - 1) + ", the live play at " +
              std::to_string(played);
     const int code = replay::replaycode(g);
@@ -322,10 +321,10 @@ std::string checkOnePlay(shell::Game& g, platform::HeadlessBackend& backend,
              "): " + d + window(live, replayed, t - 1);
   }
   if (comparable >= 0) return "";
-  if (completed && g.game.state == shell::kStatePlay)
+  if (completed && g.game.state == game::kStatePlay)
     return "the live play finished at tick " + std::to_string(played) +
            ", the replay did not finish at " + std::to_string(played + 1);
-  if (!completed && g.game.state != shell::kStatePlay)
+  if (!completed && g.game.state != game::kStatePlay)
     return "the replay left play, the live play went on";
   return "";
 }
@@ -346,8 +345,8 @@ bool runReplayCheck(const ReplayCheckOptions& o, ReplayCheckReport& r) {
     auto owned = std::make_unique<platform::HeadlessBackend>(std::move(ho));
     platform::HeadlessBackend& backend = *owned;
     platform::Runtime rt(std::move(owned), folder.path().string());
-    auto game = std::make_unique<shell::Game>(rt);
-    shell::Game& g = *game;
+    auto game = std::make_unique<game::Game>(rt);
+    game::Game& g = *game;
     rt.canvas().setDrawingEnabled(false);
     try {
       if (!shell::startup(g, why)) {

@@ -12,7 +12,8 @@
 #include "app/sim/play.h"
 #include "build_config.h"
 #include "data/pak.h"
-#include "data/stage.h"
+#include "game/game.h"
+#include "game/stage.h"
 #include "memory.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
@@ -20,7 +21,6 @@
 #include "play/player.h"
 #include "playfolder.h"
 #include "replay/replay.h"
-#include "shell/game.h"
 #include "shell/levelstart.h"
 #include "shell/startup.h"
 #include "statehash.h"
@@ -67,7 +67,7 @@ bool dumpPicture(platform::Runtime& rt, const std::string& dir, std::int64_t tic
 // actor at work and not just standing in the level.
 class ActivityWatch {
  public:
-  void tick(const shell::Game& g, Report& r) {
+  void tick(const game::Game& g, Report& r) {
     std::size_t i = 0;
     g.world.enemylist.each([&](const data::enemies& e) {
       // A mummy's counters run in its coffin too: what counts is the time out of it.
@@ -138,7 +138,7 @@ void checkMemory(const Options& o, Report& r) {
 
 }  // namespace
 
-void setUpUserRun(shell::Game& g, int difficulty, const std::string& stage) {
+void setUpUserRun(game::Game& g, int difficulty, const std::string& stage) {
   sim::prepareplayrun(g, difficulty);
   g.run.tutorial = 0;
   g.run.tutno = 0;
@@ -149,7 +149,7 @@ void setUpUserRun(shell::Game& g, int difficulty, const std::string& stage) {
   g.game.levelno = 0;
 }
 
-bool startUserLevel(shell::Game& g) {
+bool startUserLevel(game::Game& g) {
   shell::openlevel(g);
   return shell::startlevel(g) == shell::LevelStart::Started;
 }
@@ -168,8 +168,8 @@ bool runSoak(const Options& o, Report& r) {
   auto owned = std::make_unique<platform::HeadlessBackend>(std::move(ho));
   platform::HeadlessBackend& backend = *owned;
   platform::Runtime rt(std::move(owned), folder.path().string());
-  auto game = std::make_unique<shell::Game>(rt);
-  shell::Game& g = *game;
+  auto game = std::make_unique<game::Game>(rt);
+  game::Game& g = *game;
 
   const std::int64_t warmup = o.warmup >= 0 ? o.warmup : o.ticks / 10;
   Monkey monkey(o.seed);
@@ -207,8 +207,8 @@ bool runSoak(const Options& o, Report& r) {
       if (r.leastGoldLeft < 0 || g.exitdoor.goldleft < r.leastGoldLeft)
         r.leastGoldLeft = g.exitdoor.goldleft;
 
-      if (g.game.state != shell::kStatePlay) {
-        if (g.game.state != shell::kStateNextLevel) {
+      if (g.game.state != game::kStatePlay) {
+        if (g.game.state != game::kStateNextLevel) {
           r.failure = "play ended in state " + std::to_string(g.game.state) + " at tick " +
                       std::to_string(r.ticks) + " instead of starting the level again";
           break;

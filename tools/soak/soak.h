@@ -10,7 +10,7 @@
 
 #include "monkey.h"
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -73,10 +73,10 @@ struct Report {
 
 // What the menu's Play sets before the first level of a run of user levels: the user level
 // `stage`, played live.
-void setUpUserRun(shell::Game& g, int difficulty, const std::string& stage);
+void setUpUserRun(game::Game& g, int difficulty, const std::string& stage);
 // The next-level step for a user level, without its title screen. False when the stage cannot
 // be read.
-bool startUserLevel(shell::Game& g);
+bool startUserLevel(game::Game& g);
 
 // Plays the soak. Returns false with `report.failure` saying why when the game could not start,
 // crashed out of a loop, hung, left play or its memory grew past the margin.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/game.h"
+#include "game/game.h"
 
 namespace soak {
 namespace {
@@ -24,7 +24,7 @@ void addList(StateHash& h, const data::RecordList<T>& list) {
 
 }  // namespace
 
-void StateHash::addTick(const shell::Game& g) {
+void StateHash::addTick(const game::Game& g) {
   add(g.game.state);
   add(g.game.levelno);
   add(g.run.demomode);
@@ -43,7 +43,7 @@ void StateHash::addTick(const shell::Game& g) {
   add(g.play.digingcounter);
 }
 
-void StateHash::addCells(const shell::Game& g) {
+void StateHash::addCells(const game::Game& g) {
   for (int cell : g.world.stagecells) add(cell);
 }
 

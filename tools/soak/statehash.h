@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -14,9 +14,9 @@ class StateHash {
  public:
   // Folds in what changes from tick to tick: the program's state, the player, the exit door, the
   // items, mummies, traps, weapons and the replay counters.
-  void addTick(const shell::Game& g);
+  void addTick(const game::Game& g);
   // Folds in the whole grid of tiles (digging, traps and rolling mummies change it).
-  void addCells(const shell::Game& g);
+  void addCells(const game::Game& g);
   void add(std::int64_t v) {
     h_ ^= static_cast<std::uint64_t>(v);
     h_ *= 1099511628211ull;

@@ -14,13 +14,14 @@
 
 #include "build_config.h"
 #include "data/pak.h"
-#include "data/stage.h"
+#include "game/game.h"
+#include "game/progress.h"
+#include "game/stage.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host.h"
 #include "platform/runtime.h"
 #include "play/gameloop.h"
 #include "replay/replay.h"
-#include "shell/game.h"
 #include "shell/levelstart.h"
 #include "shell/startup.h"
 
@@ -29,7 +30,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kShippedLevels = 70;
 constexpr int kTutorials = 11;
 // The player's state while he walks out through the exit door.
 constexpr int kPlayerLeaving = 26;
@@ -66,7 +66,8 @@ struct StageRef {
 bool parseShipped(const std::string& stage, StageRef& ref) {
   const std::string up = platform::Upper(stage);
   std::int64_t n = 0;
-  if (up.rfind("LEVEL ", 0) == 0 && parseCount(up.substr(6), n) && n >= 1 && n <= kShippedLevels) {
+  if (up.rfind("LEVEL ", 0) == 0 && parseCount(up.substr(6), n) && n >= 1 &&
+      n <= game::kShippedLevels) {
     ref.levelno = static_cast<int>(n);
     return true;
   }
@@ -296,7 +297,7 @@ Json soundsJson(platform::Runtime& rt, const std::string& prefix) {
   return out;
 }
 
-Json stateJson(shell::Game& g, std::int64_t tick, bool cells, const std::string& prefix) {
+Json stateJson(game::Game& g, std::int64_t tick, bool cells, const std::string& prefix) {
   const data::World& w = g.world;
   Json j;
   j["tick"] = tick;
@@ -329,18 +330,18 @@ Json stateJson(shell::Game& g, std::int64_t tick, bool cells, const std::string&
 }
 
 // How play ended, once the state has left play (or not).
-std::string resultOf(const shell::Game& g, int startLevelno, int startDemomode) {
+std::string resultOf(const game::Game& g, int startLevelno, int startDemomode) {
   switch (g.game.state) {
-    case shell::kStatePlay:
+    case game::kStatePlay:
       return "running";
-    case shell::kStateGameOver:
+    case game::kStateGameOver:
       return "gameover";
     default:
       break;
   }
   // The level ends while the player is still walking out through the door.
   if (g.player.state == kPlayerLeaving) return "completed";
-  if (g.game.state == shell::kStateMainMenu) return "quit";
+  if (g.game.state == game::kStateMainMenu) return "quit";
   // F8 restarts the level with replay mode switched; a death retries it as it was.
   if (g.run.demomode != startDemomode) return "restarted";
   if (g.game.levelno < startLevelno) return "died";
@@ -356,15 +357,15 @@ class LevelRun {
     auto backend = std::make_unique<platform::HeadlessBackend>(std::move(options));
     backend_ = backend.get();
     rt_ = std::make_unique<platform::Runtime>(std::move(backend), platform::hostAbsolute(o.dir));
-    g_ = std::make_unique<shell::Game>(*rt_);
+    g_ = std::make_unique<game::Game>(*rt_);
   }
 
-  shell::Game& game() { return *g_; }
+  game::Game& game() { return *g_; }
 
   // Start-up, then the level started as the state machine starts it. False with `why` set when
   // the game cannot start or the stage does not exist.
   bool start(std::string& why, std::ostream& err) {
-    shell::Game& g = *g_;
+    game::Game& g = *g_;
     platform::Runtime& rt = *rt_;
     try {
       if (!shell::startup(g, why)) return false;
@@ -397,7 +398,7 @@ class LevelRun {
       g.shell.sfxvol = 0.0f;
     }
     g.game.levelno = ref.levelno > 0 ? ref.levelno - 1 : 0;
-    g.game.state = shell::kStateNextLevel;
+    g.game.state = game::kStateNextLevel;
 
     // The level started as the level sequence starts it, without its chooser and title screen.
     shell::openlevel(g);
@@ -451,9 +452,9 @@ class LevelRun {
   // Runs the ticks; `each` sees the game after every tick. Returns the result word.
   template <class F>
   std::string run(F&& each) {
-    shell::Game& g = *g_;
+    game::Game& g = *g_;
     try {
-      for (std::int64_t t = 1; t <= o_.ticks && g.game.state == shell::kStatePlay; ++t) {
+      for (std::int64_t t = 1; t <= o_.ticks && g.game.state == game::kStatePlay; ++t) {
         play::updategame(g);
         play::rendergame(g);
         ticks_ = t;
@@ -469,7 +470,7 @@ class LevelRun {
   platform::Runtime& runtime() { return *rt_; }
 
  private:
-  static bool inPak(const shell::Game& g, const std::string& name) {
+  static bool inPak(const game::Game& g, const std::string& name) {
     const std::string up = platform::Upper(name);
     for (int i = 1; i <= g.pak.packcount; ++i)
       if (g.pak.pakfiles[i] == up) return true;
@@ -479,7 +480,7 @@ class LevelRun {
   const PlayOptions& o_;
   platform::HeadlessBackend* backend_ = nullptr;  // owned by the runtime
   std::unique_ptr<platform::Runtime> rt_;
-  std::unique_ptr<shell::Game> g_;
+  std::unique_ptr<game::Game> g_;
   std::int64_t ticks_ = 0;
   int startLevelno_ = 0;
   int startDemomode_ = 0;
@@ -500,7 +501,7 @@ bool dumpTick(platform::Runtime& rt, const std::string& dir, std::int64_t tick, 
 
 }  // namespace
 
-void prepareplayrun(shell::Game& g, int difficulty) {
+void prepareplayrun(game::Game& g, int difficulty) {
   g.player.score = 0;
   g.player.lives = 2;
   g.player.xspeed = 3;
@@ -521,7 +522,7 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "sandkeep-sim: " << why << "\n";
     return 1;
   }
-  shell::Game& g = level.game();
+  game::Game& g = level.game();
   const std::string prefix = g.pak.pakapnd;
   std::string dumpWhy;
   Json dumps = Json::array();
@@ -565,16 +566,14 @@ int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::
   {
     platform::FileSystem fs(platform::hostAbsolute(dir));
     data::Pak pak;
-    if (!data::pakinit(fs, pak, "LEVELS.BIN", buildconfig::kPakWordKey, "TMP",
-                       buildconfig::kPakPositionKey) ||
-        platform::Upper(pak.packname) != "LEVELS.BIN") {
+    if (!data::openpak(fs, pak, "LEVELS.BIN") || platform::Upper(pak.packname) != "LEVELS.BIN") {
       err << "sandkeep-sim: no LEVELS.BIN in " << dir << "\n";
       return 1;
     }
     for (int i = 1; i <= pak.packcount; ++i) entries.insert(pak.pakfiles[i]);
   }
   std::vector<std::string> stages;
-  for (int n = 1; n <= kShippedLevels; ++n) stages.push_back("LEVEL " + std::to_string(n));
+  for (int n = 1; n <= game::kShippedLevels; ++n) stages.push_back("LEVEL " + std::to_string(n));
   for (int n = 1; n <= kTutorials; ++n) stages.push_back("Tut" + std::to_string(n));
 
   int passed = 0, failed = 0, missing = 0;

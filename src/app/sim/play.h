@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace game {
 struct Game;
 }
 
@@ -19,7 +19,7 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 // What the main menu's Play (or the editor's test play) sets before the next-level step, for a
 // run started from outside the menus: score, lives and speeds, play mode, difficulty and its grid,
 // and the door flag.
-void prepareplayrun(shell::Game& g, int difficulty);
+void prepareplayrun(game::Game& g, int difficulty);
 
 // `args` starts with "verify". Replays every shipped solution; 1 when one fails its level.
 int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "app/sim/play.h"
+#include "game/game.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host.h"
 #include "platform/runtime.h"
-#include "shell/game.h"
 #include "shell/startup.h"
 
 namespace sim {
@@ -81,7 +81,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   auto backend = std::make_unique<platform::HeadlessBackend>(std::move(options));
   platform::HeadlessBackend& headless = *backend;
   platform::Runtime rt(std::move(backend), platform::hostAbsolute(dir));
-  auto game = std::make_unique<shell::Game>(rt);
+  auto game = std::make_unique<game::Game>(rt);
   std::string fatal;
   const int code = shell::runprogram(*game, fatal);
 

@@ -1,7 +1,7 @@
 // What the play loop, the player and his tools keep from tick to tick.
 #pragma once
 
-namespace play {
+namespace game {
 
 struct PlayState {
   // The loop and the panel.
@@ -32,4 +32,4 @@ struct PlayState {
   int roomxx = 0, roomyy = 0;
 };
 
-}  // namespace play
+}  // namespace game

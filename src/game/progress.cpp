@@ -1,12 +1,12 @@
-#include "shell/progress.h"
+#include "game/progress.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "shell/game.h"
+#include "game/game.h"
 
-namespace shell {
+namespace game {
 
 void readprogress(Game& g) {
   platform::Runtime& rt = g.rt;
@@ -18,9 +18,9 @@ void readprogress(Game& g) {
   rt.CloseFile(f);
 }
 
-}  // namespace shell
+}  // namespace game
 
-namespace shell {
+namespace game {
 
 bool writeprogress(Game& g) {
   std::vector<std::uint8_t> bytes(kShippedLevels);
@@ -29,4 +29,4 @@ bool writeprogress(Game& g) {
   return g.rt.files().writeAllSafely("Played.Bin", bytes);
 }
 
-}  // namespace shell
+}  // namespace game

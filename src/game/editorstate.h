@@ -1,7 +1,7 @@
 // What the level editor keeps between its frames and from one use of the editor to the next.
 #pragma once
 
-namespace editor {
+namespace game {
 
 // Frames a message stays on the hint line.
 inline constexpr int kMessageFrames = 500;
@@ -21,4 +21,4 @@ struct EditorState {
   int cx = 0, cy = 0;  // the cursor cell in pixels, taken from the pointer once per frame
 };
 
-}  // namespace editor
+}  // namespace game

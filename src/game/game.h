@@ -10,14 +10,14 @@
 #include "data/pak.h"
 #include "data/records.h"
 #include "data/world.h"
-#include "editor/editorstate.h"
+#include "game/editorstate.h"
+#include "game/look.h"
+#include "game/menustate.h"
+#include "game/playstate.h"
+#include "game/replaystate.h"
 #include "platform/runtime.h"
-#include "play/playstate.h"
-#include "render/look.h"
-#include "replay/replaystate.h"
-#include "shell/menustate.h"
 
-namespace shell {
+namespace game {
 
 // The state codes of the dispatch loop.
 inline constexpr int kStatePlay = 26;
@@ -98,9 +98,9 @@ struct FileList {
   int file_pointer = 0;
 };
 
-using play::PlayState;
-using render::Look;
-using replay::ReplayState;
+using game::Look;
+using game::PlayState;
+using game::ReplayState;
 
 struct Game {
   explicit Game(platform::Runtime& runtime) : rt(runtime) {}
@@ -120,7 +120,7 @@ struct Game {
   ReplayState replay;
   FileList files;
   data::World world;
-  editor::EditorState editor;
+  game::EditorState editor;
   std::array<int, 71> played{};             // played(n) non-zero once shipped level n is completed
   std::vector<std::array<int, 5001>> demo;  // replay actions, dimensioned at start-up
 
@@ -131,4 +131,4 @@ struct Game {
   std::string endreason;  // why the program ended: "End", "window closed", "frame limit"
 };
 
-}  // namespace shell
+}  // namespace game

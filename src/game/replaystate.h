@@ -1,7 +1,7 @@
 // The recording and replay counters of the action table.
 #pragma once
 
-namespace replay {
+namespace game {
 
 struct ReplayState {
   int actiontype = 0;        // this tick's action
@@ -16,4 +16,4 @@ struct ReplayState {
   int tickfiller = 0;    // the code that stands for a tick in which nothing was recorded
 };
 
-}  // namespace replay
+}  // namespace game

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-namespace shell {
+namespace game {
 
 // The five game keys and the redefinition dialogue's slots and key names.
 struct Keys {
@@ -23,4 +23,4 @@ struct Menu {
   int arrowframe = 0;    // 0..9
 };
 
-}  // namespace shell
+}  // namespace game

@@ -1,7 +1,7 @@
 // The progress file "Played.Bin": one byte per shipped level, non-zero once it is completed.
 #pragma once
 
-namespace shell {
+namespace game {
 struct Game;
 
 inline constexpr int kShippedLevels = 70;
@@ -12,4 +12,4 @@ void readprogress(Game& g);
 // renamed over it. Returns false when it cannot be written; the progress stays in memory.
 bool writeprogress(Game& g);
 
-}  // namespace shell
+}  // namespace game

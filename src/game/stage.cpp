@@ -1,15 +1,18 @@
-#include "data/stage.h"
+#include "game/stage.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "data/pak.h"
 #include "data/stagecodec.h"
-#include "shell/game.h"
-#include "shell/startup.h"
+#include "game/game.h"
+#include "game/screen.h"
 
-namespace data {
+namespace game {
 namespace {
+
+// The stage file's records and the world model they fill are the data layer's.
+using namespace data;
 
 constexpr int kTile = 24;
 constexpr int kRoomWidth = kRoomCols * kTile;   // 768 world pixels per room column
@@ -18,7 +21,7 @@ constexpr int kPlayerStartFrame = 6;
 
 // Replaces the level in the world model with `s`. In play every position becomes pixels: enemies
 // in world pixels, the player in room pixels, and a trap wall's row drops to its trigger row.
-void enterstage(shell::Game& g, const StageFile& s) {
+void enterstage(game::Game& g, const StageFile& s) {
   World& w = g.world;
   const bool play = w.editmode == 0;
 
@@ -131,13 +134,13 @@ void enterstage(shell::Game& g, const StageFile& s) {
 
 }  // namespace
 
-void loadstage(shell::Game& g, const std::string& name) {
+void loadstage(game::Game& g, const std::string& name) {
   World& w = g.world;
   platform::FileSystem& files = g.rt.files();
   // The editor and user levels read the user-level folder; shipped levels and tutorials are
   // entries of the open level pak (or, failing that, loose files of that name).
   const bool userfile =
-      g.game.state == shell::kStateEditor || (g.run.user != 0 && g.run.tutorial == 0);
+      g.game.state == game::kStateEditor || (g.run.user != 0 && g.run.tutorial == 0);
   const std::string path = userfile ? g.shell.filepath + name : pak(files, g.pak, name);
 
   // The whole file is read and checked before the world changes, so a short or foreign file
@@ -153,10 +156,11 @@ void loadstage(shell::Game& g, const std::string& name) {
     w.sn = "";
     w.msg = "Corrupt data";
   }
-  shell::pakclean(g);
+  data::pakclean(g.rt.files(), g.pak);
+  loadingstep(g);
 }
 
-bool savestage(shell::Game& g, const std::string& name) {
+bool savestage(game::Game& g, const std::string& name) {
   if (name.empty()) return false;
   World& w = g.world;
   platform::FileSystem& files = g.rt.files();
@@ -181,4 +185,4 @@ bool savestage(shell::Game& g, const std::string& name) {
   return true;
 }
 
-}  // namespace data
+}  // namespace game

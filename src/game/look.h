@@ -1,7 +1,7 @@
 // What the drawing code keeps from frame to frame.
 #pragma once
 
-namespace render {
+namespace game {
 
 // What the drawing code keeps from frame to frame: the colour cycles, the item animation and the
 // blink counter of the on-screen messages.
@@ -16,4 +16,4 @@ struct Look {
   int pausecounter = 0;
 };
 
-}  // namespace render
+}  // namespace game

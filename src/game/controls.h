@@ -1,0 +1,14 @@
+// What the controls say this tick, read through the five game keys or the joystick: the
+// direction code and the fire flag. Play reads them, and the menus through the same keys.
+#pragma once
+
+namespace game {
+
+struct Game;
+
+// 0 none, 1 left, 2 right, 3 down, 4 up; held keyboard keys add up (left + right gives 3).
+int directioncode(Game& g);
+// 1 when the action key (or joystick button 1) has been hit since the last look.
+int firehit(Game& g);
+
+}  // namespace game
