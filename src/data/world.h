@@ -47,9 +47,25 @@ struct World {
   void setroom(int rx, int ry, int present) {
     if (rx >= 0 && ry >= 0 && rx <= 6 && ry <= 6) rooms[rx][ry] = present;
   }
+  // The room entered by leaving room `from` of a row (`alongrow`, the row `fixed`) or of a
+  // column (the column `fixed`) one step to `step` (-1 left or up, +1 right or down): the
+  // neighbour when there is one, else round to the first room from the far end of the row or
+  // column, which at the latest is the room itself. The player, mummies, stones and weapons all
+  // go round the rooms grid this way.
+  int roombeyond(bool alongrow, int from, int fixed, int step) const {
+    const auto present = [&](int i) { return (alongrow ? room(i, fixed) : room(fixed, i)) != 0; };
+    const int next = from + step;
+    const int last = (alongrow ? kRoomsAcross : kRoomsDown) - 1;
+    if (next >= 0 && next <= last && present(next)) return next;
+    for (int i = 0; i <= last; ++i) {
+      const int n = step < 0 ? last - i : i;
+      if (present(n)) return n;
+    }
+    return from;
+  }
 
-  std::vector<int> stagecells;                    // column varies fastest
-  std::array<std::array<int, 7>, 7> rooms{};      // rooms[column][row], 0..5 used
+  std::vector<int> stagecells;                // column varies fastest
+  std::array<std::array<int, 7>, 7> rooms{};  // rooms[column][row], 0..5 used
 
   RecordList<items> itemlist;
   RecordList<enemies> enemylist;

@@ -187,15 +187,6 @@ void roomsgrid(game::Game& g) {
   rt.Rect(left + w.roomx * 8, top + w.roomy * 8, 7, 7, 1);
 }
 
-// The room of a row or column nearest to its start (or its end), for the wrap-around.
-int firstroom(const data::World& w, bool alongrow, int fixed, bool fromend) {
-  for (int i = 0; i < 6; ++i) {
-    const int n = fromend ? 5 - i : i;
-    if (alongrow ? w.room(n, fixed) : w.room(fixed, n)) return n;
-  }
-  return -1;
-}
-
 }  // namespace
 
 void playsound(game::Game& g, platform::Sound s) {
@@ -333,33 +324,17 @@ void findroom(game::Game& g) {
   // of the row or column, which may be the room he left.
   if (p.x < 0 && held(g, 1)) {
     p.x = 760;
-    if (w.room(w.roomx - 1, w.roomy)) {
-      w.roomx -= 1;
-    } else if (const int n = firstroom(w, true, w.roomy, true); n >= 0) {
-      w.roomx = n;
-    }
+    w.roomx = w.roombeyond(true, w.roomx, w.roomy, -1);
   } else if (p.x > 760 && held(g, 2)) {
     p.x = 4;
-    if (w.roomx < 5 && w.room(w.roomx + 1, w.roomy)) {
-      w.roomx += 1;
-    } else if (const int n = firstroom(w, true, w.roomy, false); n >= 0) {
-      w.roomx = n;
-    }
+    w.roomx = w.roombeyond(true, w.roomx, w.roomy, 1);
   }
   if (p.y < 0 && held(g, 4)) {
     p.y = 571;
-    if (w.room(w.roomx, w.roomy - 1)) {
-      w.roomy -= 1;
-    } else if (const int n = firstroom(w, false, w.roomx, true); n >= 0) {
-      w.roomy = n;
-    }
+    w.roomy = w.roombeyond(false, w.roomy, w.roomx, -1);
   } else if (p.y > 575 && (held(g, 3) || p.state == kFalling)) {
     p.y = 4;
-    if (w.roomy < 5 && w.room(w.roomx, w.roomy + 1)) {
-      w.roomy += 1;
-    } else if (const int n = firstroom(w, false, w.roomx, false); n >= 0) {
-      w.roomy = n;
-    }
+    w.roomy = w.roombeyond(false, w.roomy, w.roomx, 1);
   }
 }
 

@@ -92,15 +92,6 @@ int playerworldy(const game::Game& g) {
   return g.player.y + g.world.roomy * kRoomHeight;
 }
 
-// The highest (or lowest) room of a row or column, for the wrap-around; -1 when there is none.
-int farroom(const data::World& w, bool alongrow, int fixed, bool fromend) {
-  for (int i = 0; i <= kLastRoom; ++i) {
-    const int n = fromend ? kLastRoom - i : i;
-    if ((alongrow ? w.room(n, fixed) : w.room(fixed, n)) != 0) return n;
-  }
-  return -1;
-}
-
 bool needsroomchange(const data::enemies& e) {
   const int rx = e.x - e.roomx * kShortPitchX, ry = e.y - e.roomy * kShortPitchY;
   const bool sideways = rx < 3 || rx > 762;
@@ -294,37 +285,21 @@ void findenemyroom(game::Game& g, data::enemies& e) {
   const int rx = e.x - e.roomx * kShortPitchX, ry = e.y - e.roomy * kShortPitchY;
   if (rx < 3) {
     e.x = 762;
-    if (e.roomx >= 1 && w.room(e.roomx - 1, e.roomy) == 1) {
-      e.roomx -= 1;
-    } else if (const int c = farroom(w, true, e.roomy, true); c >= 0) {
-      e.roomx = c;
-    }
+    e.roomx = w.roombeyond(true, e.roomx, e.roomy, -1);
     e.x += e.roomx * kShortPitchX;
   } else if (rx > 762) {
     e.x = 3;
-    if (e.roomx < kLastRoom && w.room(e.roomx + 1, e.roomy) == 1) {
-      e.roomx += 1;
-    } else if (const int c = farroom(w, true, e.roomy, false); c >= 0) {
-      e.roomx = c;
-    }
+    e.roomx = w.roombeyond(true, e.roomx, e.roomy, 1);
     e.x += e.roomx * kShortPitchX;
   }
   // The vertical change works in the column the horizontal one has chosen.
   if (ry < 6) {
     e.y = 573;
-    if (e.roomy >= 1 && w.room(e.roomx, e.roomy - 1) == 1) {
-      e.roomy -= 1;
-    } else if (const int r = farroom(w, false, e.roomx, true); r >= 0) {
-      e.roomy = r;
-    }
+    e.roomy = w.roombeyond(false, e.roomy, e.roomx, -1);
     e.y += e.roomy * kShortPitchY;
   } else if (ry > 575) {
     e.y = 4;
-    if (e.roomy < kLastRoom && w.room(e.roomx, e.roomy + 1) == 1) {
-      e.roomy += 1;
-    } else if (const int r = farroom(w, false, e.roomx, false); r >= 0) {
-      e.roomy = r;
-    }
+    e.roomy = w.roombeyond(false, e.roomy, e.roomx, 1);
     e.y += e.roomy * kShortPitchY;
   }
 }

@@ -210,19 +210,6 @@ void door(game::Game& g, data::traps& t) {
   }
 }
 
-// The room a stone enters along a row or column: the neighbour when there is one, else the
-// first room found from the far end, which at the latest is the stone's own.
-int nextroom(const data::World& w, bool alongrow, int from, int fixed, int step) {
-  const int n = from + step;
-  const auto present = [&](int i) { return alongrow ? w.room(i, fixed) : w.room(fixed, i); };
-  if (n >= 0 && n < data::kRoomsAcross && present(n)) return n;
-  for (int i = 0; i < data::kRoomsAcross; ++i) {
-    const int c = step < 0 ? data::kRoomsAcross - 1 - i : i;
-    if (present(c)) return c;
-  }
-  return from;
-}
-
 }  // namespace
 
 void updatetraps(game::Game& g) {
@@ -331,15 +318,15 @@ void findtraproom(game::Game& g, data::traps& t) {
   setcell(g, t, t.x + 1, t.y + 1, t.savedbr);
   if (t.x < 1) {
     t.x = 28;
-    t.roomx = nextroom(w, true, t.roomx, t.roomy, -1);
+    t.roomx = w.roombeyond(true, t.roomx, t.roomy, -1);
   } else if (t.x > 28) {
     t.x = 1;
-    t.roomx = nextroom(w, true, t.roomx, t.roomy, 1);
+    t.roomx = w.roombeyond(true, t.roomx, t.roomy, 1);
   }
   if (t.y + 1 > data::kRoomRows - 1) {
     // Down into the room below, or round to the top of the column.
     t.y = 1;
-    t.roomy = nextroom(w, false, t.roomy, t.roomx, 1);
+    t.roomy = w.roombeyond(false, t.roomy, t.roomx, 1);
   }
   t.savedtl = cell(g, t, t.x, t.y);
   t.savedtr = cell(g, t, t.x + 1, t.y);

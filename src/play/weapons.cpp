@@ -164,16 +164,6 @@ void updateweapon(game::Game& g, data::weapons& wp) {
   if (wp.state == kWeaponFinished) g.world.weaponlist.erase(wp);
 }
 
-// The row's room next to `from` in the direction `step` when there is one, else the first room
-// found searching the row from the far end given by `start`.
-int nextroomx(const data::World& w, int from, int step, int start, int roomy) {
-  const int next = from + step;
-  if (next >= 0 && next <= kLastRoom && w.room(next, roomy)) return next;
-  for (int c = start; c >= 0 && c <= kLastRoom; c += step)
-    if (w.room(c, roomy)) return c;
-  return from;
-}
-
 }  // namespace
 
 void updateweapons(game::Game& g) {
@@ -186,26 +176,15 @@ void findweaponroom(game::Game& g, data::weapons& wp) {
   const int ry = wp.y - wp.roomy * kRoomHeight;
   if (rx < 4) {
     // Out by the left: the room to the left, or the rightmost one of the row.
-    wp.roomx = nextroomx(w, wp.roomx, -1, kLastRoom, wp.roomy);
+    wp.roomx = w.roombeyond(true, wp.roomx, wp.roomy, -1);
     wp.x = 766 + wp.roomx * kShortPitchX;
   } else if (rx > 766) {
-    wp.roomx = nextroomx(w, wp.roomx, 1, 0, wp.roomy);
+    wp.roomx = w.roombeyond(true, wp.roomx, wp.roomy, 1);
     wp.x = 4 + wp.roomx * kShortPitchX;
   }
   if (ry > 575) {
     // Out by the bottom: the room below, or the topmost one of the column.
-    int next = wp.roomy;
-    if (wp.roomy < kLastRoom && w.room(wp.roomx, wp.roomy + 1)) {
-      next = wp.roomy + 1;
-    } else {
-      for (int r = 0; r <= kLastRoom; ++r) {
-        if (w.room(wp.roomx, r)) {
-          next = r;
-          break;
-        }
-      }
-    }
-    wp.roomy = next;
+    wp.roomy = w.roombeyond(false, wp.roomy, wp.roomx, 1);
     wp.y = 4 + wp.roomy * kShortPitchY;
   }
 }
