@@ -35,14 +35,8 @@ class EditorTest : public ::testing::Test {
 
   // Starts up and sets what the main menu sets before the editor's state runs.
   game::Game& start(const std::string& movie) {
-    platform::HeadlessOptions o;
-    std::string why;
-    EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
-    o.frameLimit = 20000;
-    hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
+    hg = testing_support::startedGame(dir.str(), movie, 20000);
     game::Game& g = *hg->game;
-    std::string fatal;
-    EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     g.rt.Viewport(0, 0, 800, 600);
     g.rt.Origin(0, 0);
     g.world.editmode = 1;

@@ -63,14 +63,8 @@ class FileSelectorTest : public ::testing::Test {
   // Starts the game up with `movie`; start-up ends with frame 1, so the dialog's first frame is
   // frame 2 and an event at frame 2 is seen after it.
   game::Game& start(const std::string& movie = "") {
-    platform::HeadlessOptions o;
-    std::string why;
-    EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
-    o.frameLimit = 400;
-    hg = std::make_unique<HeadlessGame>(game.str(), std::move(o));
+    hg = testing_support::startedGame(game.str(), movie, 400);
     game::Game& g = *hg->game;
-    std::string fatal;
-    EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     EXPECT_EQ(hg->backend->frames(), 1);
     g.rt.files().mapDrive('D', disk.str());
     return g;

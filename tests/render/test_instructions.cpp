@@ -26,14 +26,8 @@ class InstructionsTest : public ::testing::Test {
   // and runs the pages until Esc (true) or the frame limit (false).
   bool show(const std::string& movie, int frameLimit = 400,
             const std::function<void(game::Game&)>& prepare = nullptr) {
-    platform::HeadlessOptions o;
-    std::string why;
-    EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
-    o.frameLimit = frameLimit;
-    hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
+    hg = testing_support::startedGame(dir.str(), movie, frameLimit);
     game::Game& g = *hg->game;
-    std::string fatal;
-    EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     EXPECT_EQ(hg->backend->frames(), 1);
     if (prepare) prepare(g);
     return again();

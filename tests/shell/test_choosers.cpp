@@ -25,14 +25,8 @@ class ChooserTest : public ::testing::Test {
   // Starts up with `movie` (frames count from the program's start; start-up ends with frame 1)
   // and sets the play frame the next-level step runs the choosers in.
   game::Game& start(const std::string& movie, int frameLimit = 600) {
-    platform::HeadlessOptions o;
-    std::string why;
-    EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
-    o.frameLimit = frameLimit;
-    hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
+    hg = testing_support::startedGame(dir.str(), movie, frameLimit);
     game::Game& g = *hg->game;
-    std::string fatal;
-    EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     EXPECT_EQ(hg->backend->frames(), 1);
     g.rt.Viewport(16, 0, 768, 600);
     g.rt.Origin(16, 0);

@@ -153,14 +153,11 @@ class HandoverTest : public ::testing::TestWithParam<HandoverCase> {
 
 TEST_P(HandoverTest, TheNextScreenSeesNothingOfIt) {
   const HandoverCase& c = GetParam();
-  platform::HeadlessOptions o;
-  o.frameLimit = 1 + c.frames;  // start-up ends with frame 1
-  HeadlessGame hg(dir.str(), std::move(o));
-  game::Game& g = *hg.game;
-  std::string fatal;
-  ASSERT_TRUE(shell::startup(g, fatal)) << fatal;
+  // Start-up ends with frame 1; the case's frames count from there.
+  const auto hg = testing_support::startedGame(dir.str(), "", 1 + c.frames);
+  game::Game& g = *hg->game;
   std::string why;
-  ASSERT_TRUE(testing_support::scheduleMovie(hg, c.movie, why)) << why;
+  ASSERT_TRUE(testing_support::scheduleMovie(*hg, c.movie, why)) << why;
   g.game.state = c.state;
   try {
     shell::runstates(g);

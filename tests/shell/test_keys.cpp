@@ -28,13 +28,7 @@ class KeysTest : public ::testing::Test {
 
   // Starts up with `movie`; frame numbers count from the program's start, start-up ends with 1.
   game::Game& start(const std::string& movie = "") {
-    platform::HeadlessOptions o;
-    std::string why;
-    EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
-    o.frameLimit = 500;
-    hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
-    std::string fatal;
-    EXPECT_TRUE(shell::startup(*hg->game, fatal)) << fatal;
+    hg = testing_support::startedGame(dir.str(), movie, 500);
     EXPECT_EQ(hg->backend->frames(), 1);
     return *hg->game;
   }

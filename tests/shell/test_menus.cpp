@@ -31,14 +31,8 @@ class MenuTest : public ::testing::Test {
   // frame 1) and a frame limit that ends whatever screen is still running. The menu state's entry
   // steps are the state machine's; what the menu relies on from them is done here.
   game::Game& start(const std::string& movie, int frameLimit = 2000) {
-    platform::HeadlessOptions o;
-    std::string why;
-    EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
-    o.frameLimit = frameLimit;
-    hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
+    hg = testing_support::startedGame(dir.str(), movie, frameLimit);
     game::Game& g = *hg->game;
-    std::string fatal;
-    EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     EXPECT_EQ(hg->backend->frames(), 1);
     g.rt.Viewport(0, 0, 800, 600);
     g.rt.Origin(0, 0);

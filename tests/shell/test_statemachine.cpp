@@ -36,13 +36,8 @@ class StateMachineTest : public ::testing::Test {
   // Starts up, puts the game in `state`, then runs the dispatch loop with `movie`.
   game::Game& runFrom(int state, const std::string& movie, int frames,
                       void (*prepare)(game::Game&) = nullptr) {
-    platform::HeadlessOptions o;
-    std::string why;
-    EXPECT_TRUE(platform::parseMovie(movie, o.movie, why)) << why;
-    o.frameLimit = frames;
-    hg = std::make_unique<HeadlessGame>(dir.str(), std::move(o));
+    hg = testing_support::startedGame(dir.str(), movie, frames);
     game::Game& g = *hg->game;
-    EXPECT_TRUE(shell::startup(g, fatal)) << fatal;
     g.game.state = state;
     if (prepare) prepare(g);
     try {

@@ -1,7 +1,10 @@
 #include "support/testgame.h"
 
+#include <gtest/gtest.h>
+
 #include "build_config.h"
 #include "platform/headless/movie.h"
+#include "shell/startup.h"
 
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -83,6 +86,17 @@ std::map<std::string, std::string> folderSnapshot(const fs::path& root, std::uin
   return all;
 }
 
+std::unique_ptr<HeadlessGame> startedGame(const std::string& folder, const std::string& movie,
+                                          int frameLimit, platform::HeadlessOptions options) {
+  std::string why;
+  EXPECT_TRUE(platform::parseMovie(movie, options.movie, why)) << why;
+  options.frameLimit = frameLimit;
+  auto hg = std::make_unique<HeadlessGame>(folder, std::move(options));
+  std::string fatal;
+  EXPECT_TRUE(shell::startup(*hg->game, fatal)) << fatal;
+  return hg;
+}
+
 bool scheduleMovie(HeadlessGame& hg, const std::string& movie, std::string& why) {
   std::vector<platform::MovieEvent> events;
   if (!platform::parseMovie(movie, events, why)) return false;
@@ -95,7 +109,7 @@ bool scheduleMovie(HeadlessGame& hg, const std::string& movie, std::string& why)
 
 namespace {
 std::string quoted(const std::string& s) {
-  return "'" + s + "'";
+  return shellQuoted(s);
 }
 }  // namespace
 

@@ -45,6 +45,12 @@ struct HeadlessGame {
   std::unique_ptr<game::Game> game;
 };
 
+// A game in `folder` started up headless, with `movie` played from the program's start (start-up
+// ends with frame 1) and the run stopped after `frameLimit` frames. A movie that does not parse
+// or a start-up that fails is a test failure.
+std::unique_ptr<HeadlessGame> startedGame(const std::string& folder, const std::string& movie,
+                                          int frameLimit, platform::HeadlessOptions options = {});
+
 // Schedules the events of `movie` on the game's headless input, frame numbers counted from the
 // frames already shown. False, with the reason, for a movie that does not parse.
 bool scheduleMovie(HeadlessGame& hg, const std::string& movie, std::string& why);
