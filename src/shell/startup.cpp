@@ -8,6 +8,7 @@
 #include "editor/fileselector.h"
 #include "game/game.h"
 #include "game/progress.h"
+#include "game/screen.h"
 #include "platform/assetcheck.h"
 #include "shell/prefs.h"
 #include "shell/statemachine.h"
@@ -187,7 +188,7 @@ class Loader {
                                      : rt.LoadSound(path);
     if (target == 0) return fail(l, path);
     if (l.magenta) rt.MaskImage(target, 255, 0, 255);
-    for (int i = 0; i < l.cleanups; ++i) pakclean(g_);
+    for (int i = 0; i < l.cleanups; ++i) pakcleanstep(g_);
     return true;
   }
   bool run(std::span<const Load> loads) {
@@ -371,18 +372,18 @@ bool intro(game::Game& g, Loader& load) {
 void filltables(game::Game& g) {
   game::Tables& t = g.tables;
   for (int i = 0; i < 18; ++i) t.playerjumpx[i] = kPlayerJumpX[i];
-  pakclean(g);
+  pakcleanstep(g);
   for (int i = 0; i < 18; ++i) t.playerjump[i] = kPlayerJump[i];
-  pakclean(g);
+  pakcleanstep(g);
   for (int i = 0; i < 18; ++i) t.bounce[i] = kBounce[i];
-  pakclean(g);
+  pakcleanstep(g);
   for (int i = 1; i <= 26; ++i) t.itemname[i] = kItemName[i];
-  for (int i = 0; i < 3; ++i) pakclean(g);
+  for (int i = 0; i < 3; ++i) pakcleanstep(g);
   for (int i = 0; i < 26; ++i) t.w[i] = kCursorW[i];
-  pakclean(g);
+  pakcleanstep(g);
   for (int i = 0; i < 26; ++i) t.h[i] = kCursorH[i];
-  pakclean(g);
-  pakclean(g);
+  pakcleanstep(g);
+  pakcleanstep(g);
 }
 
 std::string archivemessage(game::Game& g, const std::string& what, const std::string& name) {
@@ -445,14 +446,9 @@ std::vector<StartupFile> startupfiles() {
   return out;
 }
 
-void pakclean(game::Game& g) {
-  platform::Runtime& rt = g.rt;
-  data::pakclean(rt.files(), g.pak);
-  const int load = g.shell.load;
-  rt.Color(255 - 2 * load, 0, 255);
-  rt.Rect(343 + load, 551, 2, 11, 1);
-  g.shell.load += 2;
-  if (g.shell.mode == 1 || g.shell.mode == 2) rt.Flip();
+void pakcleanstep(game::Game& g) {
+  data::pakclean(g.rt.files(), g.pak);
+  game::loadingstep(g);
 }
 
 bool startup(game::Game& g, std::string& fatal) {
@@ -521,7 +517,7 @@ bool startup(game::Game& g, std::string& fatal) {
        {a.playersprite, a.itemsprite, a.bricks, a.hdigblock, a.vdigblock, a.doors, a.xdoor,
         a.enemiesprite, a.statusprite, a.arrow, a.mappy, a.mappy2})
     rt.MaskImage(img, 255, 0, 255);
-  pakclean(g);
+  pakcleanstep(g);
 
   rt.Color(0, 0, 255);
   rt.FreeImage(a.logo);

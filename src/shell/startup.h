@@ -31,8 +31,9 @@ std::vector<StartupFile> startupfiles();
 // checks it: a song that cannot be played is reported, and the game goes on without it.
 std::vector<std::string> musicfiles();
 
-// Deletes the copies extracted from the open archive and advances the loading bar one step.
-void pakclean(game::Game& g);
+// Deletes the copies extracted from the open archive (data::pakclean) and advances the loading
+// bar one step (game::loadingstep), as start-up does after each file it loads.
+void pakcleanstep(game::Game& g);
 
 // The whole program: start-up, then the dispatch loop until the program ends. Returns the
 // process exit code: 0 after a normal end, 1 when start-up failed.

@@ -180,7 +180,7 @@ void nextlevel(game::Game& g) {
     run.mainmenu = 0;
     g.game.state = game::kStateMainMenu;
     rt.FreeImage(snapshot);
-    pakclean(g);
+    pakcleanstep(g);
     rt.FlushKeys();
     return;
   }
