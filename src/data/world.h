@@ -12,7 +12,7 @@
 
 namespace data {
 
-// Tile codes.
+// Tile codes; game/codes.h names them again for the layers above, with the game's other codes.
 inline constexpr int kEmpty = 0;
 inline constexpr int kUnbreakable = 1;
 inline constexpr int kBreakable = 2;
@@ -29,11 +29,11 @@ inline constexpr int kStageCols = 197;  // 192 room columns and a margin of 5
 inline constexpr int kStageRows = 147;  // 144 room rows and a margin of 3
 
 struct World {
-  World() : stagecells(static_cast<std::size_t>(kStageCols) * kStageRows, 0) {}
+  World() : stagecells(static_cast<std::size_t>(kStageCols) * kStageRows, kEmpty) {}
 
-  // The tile at stage (column, row); 0 outside the grid.
+  // The tile at stage (column, row); empty outside the grid.
   int stage(int col, int row) const {
-    if (col < 0 || row < 0 || col >= kStageCols || row >= kStageRows) return 0;
+    if (col < 0 || row < 0 || col >= kStageCols || row >= kStageRows) return kEmpty;
     return stagecells[static_cast<std::size_t>(row) * kStageCols + col];
   }
   // Writes a tile; a write outside the grid changes nothing.

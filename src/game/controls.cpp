@@ -1,5 +1,6 @@
 #include "game/controls.h"
 
+#include "game/codes.h"
 #include "game/game.h"
 
 namespace game {
@@ -8,14 +9,14 @@ int directioncode(Game& g) {
   platform::Runtime& rt = g.rt;
   const Keys& k = g.keys;
   if (g.shell.control == 0) {
-    return 1 * rt.KeyDown(k.leftarrow) + 2 * rt.KeyDown(k.rightarrow) +
-           3 * rt.KeyDown(k.downarrow) + 4 * rt.KeyDown(k.uparrow);
+    return kDirLeft * rt.KeyDown(k.leftarrow) + kDirRight * rt.KeyDown(k.rightarrow) +
+           kDirDown * rt.KeyDown(k.downarrow) + kDirUp * rt.KeyDown(k.uparrow);
   }
   // Each later test overrides the earlier: up beats down beats right beats left.
-  int direction = rt.JoyXDir() == -1 ? 1 : 0;
-  if (rt.JoyXDir() == 1) direction = 2;
-  if (rt.JoyYDir() == 1) direction = 3;
-  if (rt.JoyYDir() == -1) direction = 4;
+  int direction = rt.JoyXDir() == -1 ? kDirLeft : kDirNone;
+  if (rt.JoyXDir() == 1) direction = kDirRight;
+  if (rt.JoyYDir() == 1) direction = kDirDown;
+  if (rt.JoyYDir() == -1) direction = kDirUp;
   return direction;
 }
 

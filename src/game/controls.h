@@ -6,7 +6,7 @@ namespace game {
 
 struct Game;
 
-// 0 none, 1 left, 2 right, 3 down, 4 up; held keyboard keys add up (left + right gives 3).
+// The direction code (kDirNone to kDirUp); held keyboard keys add up (left + right gives 3).
 int directioncode(Game& g);
 // 1 when the action key (or joystick button 1) has been hit since the last look.
 int firehit(Game& g);

@@ -10,6 +10,7 @@
 #include "data/pak.h"
 #include "data/records.h"
 #include "data/world.h"
+#include "game/codes.h"
 #include "game/editorstate.h"
 #include "game/look.h"
 #include "game/menustate.h"
@@ -18,14 +19,6 @@
 #include "platform/runtime.h"
 
 namespace game {
-
-// The state codes of the dispatch loop.
-inline constexpr int kStatePlay = 26;
-inline constexpr int kStateNextLevel = 27;
-inline constexpr int kStateGameOver = 28;
-inline constexpr int kStateMainMenu = 31;
-inline constexpr int kStateEditor = 32;
-inline constexpr int kStateLeaveOptions = 99;
 
 // Pictures, sounds and the font, loaded once at start-up and held for the whole run.
 struct Assets {

@@ -5,6 +5,7 @@
 
 #include "data/pak.h"
 #include "data/stagecodec.h"
+#include "game/codes.h"
 #include "game/game.h"
 #include "game/screen.h"
 
@@ -14,9 +15,6 @@ namespace {
 // The stage file's records and the world model they fill are the data layer's.
 using namespace data;
 
-constexpr int kTile = 24;
-constexpr int kRoomWidth = kRoomCols * kTile;   // 768 world pixels per room column
-constexpr int kRoomHeight = kRoomRows * kTile;  // 576 world pixels per room row
 constexpr int kPlayerStartFrame = 6;
 
 // Replaces the level in the world model with `s`. In play every position becomes pixels: enemies
@@ -79,7 +77,7 @@ void enterstage(game::Game& g, const StageFile& s) {
     t.roomx = f.roomx;
     t.roomy = f.roomy;
     // The file keeps a trap wall's top row; play watches the row the wall grows up from.
-    if (play && t.kind == 0) t.y += t.length;
+    if (play && t.kind == kTrapWall) t.y += t.length;
   }
 
   w.numofitems = static_cast<int>(s.items.size());
@@ -115,7 +113,7 @@ void enterstage(game::Game& g, const StageFile& s) {
   d.goldleft = s.exit.goldleft;
   d.roomx = s.exit.roomx;
   d.roomy = s.exit.roomy;
-  d.doorstate = 1;  // closed
+  d.doorstate = kExitClosed;
   w.numofgold = d.goldleft;
 
   w.worldtheme = s.worldtheme;

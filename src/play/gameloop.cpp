@@ -1,5 +1,6 @@
 #include "play/gameloop.h"
 
+#include "game/codes.h"
 #include "game/controls.h"
 #include "game/game.h"
 #include "game/progress.h"
@@ -15,6 +16,9 @@
 #include "replay/replay.h"
 
 namespace play {
+
+using namespace game::codes;
+
 namespace {
 
 namespace key = platform::key;
@@ -23,9 +27,6 @@ namespace key = platform::key;
 constexpr int kF1 = key::kF1, kF2 = kF1 + 1, kF3 = kF1 + 2, kF4 = kF1 + 3, kF5 = kF1 + 4,
               kF6 = kF1 + 5, kF7 = kF1 + 6, kF8 = kF1 + 7, kF9 = kF1 + 8, kF10 = key::kF10;
 
-constexpr int kTile = 24;
-constexpr int kGold = 6;
-constexpr int kExitAction = 100;
 constexpr int kFlashTicks = 149;  // the panel flashes until the count passes this
 constexpr int kBonusLife = 5000;
 
@@ -49,13 +50,13 @@ bool held(game::Game& g, int direction) {
 // The picture the panel shows for a tool just taken.
 platform::Image toolpicture(const game::Assets& a, int tool) {
   switch (tool) {
-    case 3:
+    case kDrill:
       return a.drill;
-    case 4:
+    case kHammer:
       return a.hammer;
-    case 5:
+    case kPickaxe:
       return a.pick;
-    case 6:
+    case kScoop:
       return a.shovel;
     default:
       return a.knife;
@@ -128,7 +129,7 @@ void playkeys(game::Game& g) {
       if (f3 || esc) break;
     }
   }
-  if (rt.KeyHit(kF4) && s.difficulity != 2) g.run.showgrid = g.run.showgrid ? 0 : 1;
+  if (rt.KeyHit(kF4) && s.difficulity != kHard) g.run.showgrid = g.run.showgrid ? 0 : 1;
   if (rt.KeyHit(kF5)) {
     p.state = kDying;
     p.lives -= 1;
@@ -149,7 +150,7 @@ void playkeys(game::Game& g) {
       restoreframe(p);
     }
     if (f10) {
-      p.tool = 0;
+      p.tool = kNoTool;
       restoreframe(p);
     }
   }
@@ -169,13 +170,13 @@ void panelflash(game::Game& g) {
 }
 
 void roomsgrid(game::Game& g) {
-  if (g.run.showgrid != 1 || g.shell.difficulity == 2) return;
+  if (g.run.showgrid != 1 || g.shell.difficulity == kHard) return;
   platform::Runtime& rt = g.rt;
   const data::World& w = g.world;
   // The grid keeps out of the player's half of the room.
   const int left = g.player.x < 384 ? 696 : 25, top = 25;
-  for (int c = 0; c < data::kRoomsAcross; ++c)
-    for (int r = 0; r < data::kRoomsDown; ++r) {
+  for (int c = 0; c < kRoomsAcross; ++c)
+    for (int r = 0; r < kRoomsDown; ++r) {
       const bool there = w.room(c, r) != 0;
       if (there)
         rt.Color(0, 255, 0);
@@ -200,8 +201,8 @@ bool replayheld(game::Game& g, int direction) {
   if (code == direction) return true;
   // A jump to the left or right was started with that direction held; in the air the code only
   // marks the jump's ticks.
-  return g.player.state != kJumping &&
-         ((direction == 1 && code == 6) || (direction == 2 && code == 7));
+  return g.player.state != kJumping && ((direction == kDirLeft && code == kActionJumpLeft) ||
+                                        (direction == kDirRight && code == kActionJumpRight));
 }
 
 void record(game::Game& g, int code) {
@@ -219,7 +220,7 @@ void record(game::Game& g, int code) {
 void closetick(game::Game& g) {
   game::ReplayState& r = g.replay;
   // After the exit nothing more goes in: the exit's code ends the solution.
-  if (!g.run.demomode && !r.tickrecorded && r.lastactiontype != kExitAction &&
+  if (!g.run.demomode && !r.tickrecorded && r.lastactiontype != kActionExit &&
       g.player.state != kLeaving) {
     const int current = r.actiontype;
     record(g, r.tickfiller);
@@ -245,11 +246,11 @@ void resetall(game::Game& g) {
   p.frame = 5;
   p.falltime = 0;
   p.dietimer = 0;
-  p.state = 0;
-  p.tool = 0;
+  p.state = kStanding;
+  p.tool = kNoTool;
   p.facing = 1;
   p.jumpframe = 124;
-  g.game.state = game::kStatePlay;
+  g.game.state = kStatePlay;
   g.play.jcounter = 0;
   // How far a push looks ahead and the way of the last jump are left by the last moves, and a
   // death in the middle of digging or breaking leaves the work half counted; a new start has
@@ -291,7 +292,7 @@ void rendergame(game::Game& g) {
   data::World& w = g.world;
   render::renderback(g);
   render::renderdecoration(g);
-  render::renderblocks(g, w.roomx * data::kRoomCols, w.roomy * data::kRoomRows, w.worldtheme);
+  render::renderblocks(g, w.roomx * kRoomCols, w.roomy * kRoomRows, w.worldtheme);
   render::renderexitdoor(g);
   render::renderitems(g);
   render::rendertraps(g);
@@ -308,9 +309,9 @@ void rendergame(game::Game& g) {
   if (rt.KeyHit(kF8) && !g.run.tutorial) {
     settip(g, g.assets.replay);
     g.run.demomode = g.run.demomode ? 0 : 1;
-    g.shell.difficulity = 1;
+    g.shell.difficulity = kNormal;
     g.game.levelno -= 1;
-    g.game.state = game::kStateNextLevel;
+    g.game.state = kStateNextLevel;
   }
   roomsgrid(g);
   if (rt.KeyHit(key::kEsc)) game::quit(g);
@@ -322,17 +323,17 @@ void findroom(game::Game& g) {
   data::World& w = g.world;
   // Only the immediate neighbour counts; without one the player comes round to the far end
   // of the row or column, which may be the room he left.
-  if (p.x < 0 && held(g, 1)) {
+  if (p.x < 0 && held(g, kDirLeft)) {
     p.x = 760;
     w.roomx = w.roombeyond(true, w.roomx, w.roomy, -1);
-  } else if (p.x > 760 && held(g, 2)) {
+  } else if (p.x > 760 && held(g, kDirRight)) {
     p.x = 4;
     w.roomx = w.roombeyond(true, w.roomx, w.roomy, 1);
   }
-  if (p.y < 0 && held(g, 4)) {
+  if (p.y < 0 && held(g, kDirUp)) {
     p.y = 571;
     w.roomy = w.roombeyond(false, w.roomy, w.roomx, -1);
-  } else if (p.y > 575 && (held(g, 3) || p.state == kFalling)) {
+  } else if (p.y > 575 && (held(g, kDirDown) || p.state == kFalling)) {
     p.y = 4;
     w.roomy = w.roombeyond(false, w.roomy, w.roomx, 1);
   }
@@ -349,12 +350,12 @@ void pickitems(game::Game& g) {
     if (!rt.ImagesCollide(g.assets.playersprite, p.x, p.y, p.frame, g.assets.itemsprite,
                           it.x * kTile, it.y * kTile, 0))
       return;
-    if (it.kind == kGold) {
+    if (it.kind == kItemGold) {
       p.score += 500;
       p.bonuspoints += 500;
       door.goldleft -= 1;
       if (door.goldleft == 0) {
-        door.doorstate = 2;
+        door.doorstate = kExitOpen;
         g.play.dooropened = 1;
         rt.PauseChannel(g.shell.song);
         playsound(g, g.assets.sndallgold);
@@ -365,11 +366,11 @@ void pickitems(game::Game& g) {
       return;
     }
     // Tools go only into an empty hand; knives and boomerangs score nothing.
-    if (it.kind > 1 && p.tool == 0) {
+    if (it.kind > kItemBoomerang && p.tool == kNoTool) {
       p.score += 100;
       p.bonuspoints += 100;
     }
-    if (p.tool == 0) {
+    if (p.tool == kNoTool) {
       p.tool = it.frame / 8 + 1;
       restoreframe(p);
       playsound(g, g.assets.snditem);
@@ -390,23 +391,23 @@ void testexitdoor(game::Game& g) {
   data::players& p = g.player;
   data::exitdoors& d = g.exitdoor;
   const int dx = p.x - d.x * kTile, dy = p.y - d.y * kTile;
-  if (p.state == kLeaving || d.doorstate != 2 || !onshow(g.world, d.roomx, d.roomy)) return;
+  if (p.state == kLeaving || d.doorstate != kExitOpen || !onshow(g.world, d.roomx, d.roomy)) return;
   if (dx < 22 || dx > 26 || dy < 45) return;
   if (!rt.ImagesCollide(g.assets.playersprite, p.x, p.y, p.frame, g.assets.xdoor, d.x * kTile,
                         d.y * kTile, d.goldleft))
     return;
-  d.doorstate = 1;
+  d.doorstate = kExitClosed;
   d.exittimer = 29;
   p.state = kLeaving;
   rt.StopChannel(g.shell.sfx);
   rt.StopChannel(g.shell.song);
-  record(g, kExitAction);
+  record(g, kActionExit);
 }
 
 void leaving(game::Game& g) {
   data::exitdoors& d = g.exitdoor;
   data::World& w = g.world;
-  d.doorstate = 3;
+  d.doorstate = kExitLeaving;
   g.play.dooropened = 0;
   d.exittimer += 1;
   if (d.exitstep < 2) {
@@ -432,12 +433,12 @@ void leaving(game::Game& g) {
 void levelcompleted(game::Game& g) {
   g.world.weaponlist.clear();
   if (g.run.demomode == 0 && g.run.user == 1) replay::savereplay(g);
-  g.game.state = game::kStateNextLevel;
+  g.game.state = kStateNextLevel;
   g.run.demomode = 0;
-  if (g.run.tutorial && g.run.tutno > 10) g.game.state = game::kStateMainMenu;
+  if (g.run.tutorial && g.run.tutno >= kTutorials) g.game.state = kStateMainMenu;
   // Only a shipped level is marked done, but the progress file is written at every completion,
   // so a missing or shortened one is made whole again by whatever level is finished next.
-  if (g.run.user == 0 && g.game.levelno >= 1 && g.game.levelno <= game::kShippedLevels)
+  if (g.run.user == 0 && g.game.levelno >= 1 && g.game.levelno <= kShippedLevels)
     g.played[g.game.levelno] = g.game.levelno;
   game::writeprogress(g);
   g.rt.FlushKeys();
@@ -464,10 +465,10 @@ void dying(game::Game& g) {
   if (p.dietimer > 150) {
     p.dietimer = 0;
     g.game.levelno -= 1;  // the level sequence adds it back and plays the level again
-    g.game.state = game::kStateNextLevel;
+    g.game.state = kStateNextLevel;
     p.frame = 123;
-    if (p.lives < 1 && g.shell.difficulity == 2) {
-      g.game.state = game::kStateGameOver;
+    if (p.lives < 1 && g.shell.difficulity == kHard) {
+      g.game.state = kStateGameOver;
       g.run.user = 0;
     } else {
       p.lives = 1;

@@ -24,20 +24,20 @@ void findroom(game::Game& g);
 void pickitems(game::Game& g);
 // The player steps into the open exit door.
 void testexitdoor(game::Game& g);
-// One tick of the player going out through the exit door (player state 26).
+// One tick of the player going out through the exit door (player state kLeaving).
 void leaving(game::Game& g);
 // What follows the exit door's animation: a user level's solution saved when it was played live,
 // the next level (or the menu after the last tutorial), the level marked completed in the
 // progress file, which is written again at every completion.
 void levelcompleted(game::Game& g);
-// One tick of the player dying (player state 16), ending in a retry or the end of the game.
+// One tick of the player dying (player state kDying), ending in a retry or the end of the game.
 void dying(game::Game& g);
 
 // A sound effect on the effect channel at the effects volume; the channel handle is replaced
 // without stopping what played before.
 void playsound(game::Game& g, platform::Sound s);
-// In a replay, whether the replayed code holds `direction` (1 left, 2 right, 3 down, 4 up) for
-// the rules that read the direction keys themselves: the room change, doors and stones.
+// In a replay, whether the replayed code holds `direction` (a direction code) for the rules that
+// read the direction keys themselves: the room change, doors and stones.
 bool replayheld(game::Game& g, int direction);
 // Makes `code` this tick's action and, the first time in a tick, counts it into the level's
 // solution; a replay records nothing.

@@ -2,39 +2,20 @@
 
 #include <cstdlib>
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "play/gameloop.h"
-#include "play/player.h"
 #include "play/rolling.h"
 
 namespace play {
+
+using namespace game::codes;
+
 namespace {
 
-constexpr int kTile = 24;
-// Enemies change rooms and touch the player on a room pitch one pixel short of a room each way;
-// steering toward the player and rising from the coffin use the full room.
-constexpr int kShortPitchX = 767;
-constexpr int kShortPitchY = 575;
-constexpr int kRoomWidth = 768;
-constexpr int kRoomHeight = 576;
-constexpr int kLastRoom = data::kRoomsAcross - 1;  // the same count of rooms across and down
-
-// Enemy kinds.
-constexpr int kStupidMummy = 0;
-constexpr int kSmartMummy = 1;
-constexpr int kRollingMummy = 2;
-constexpr int kJumpingMummy = 3;
-
-// Enemy states.
-constexpr int kInCoffin = 0;
-constexpr int kFallingDown = 14;
-constexpr int kOnLadder = 15;
-constexpr int kDead = 16;
-constexpr int kPausing = 19;
-constexpr int kWalking = 20;
-constexpr int kResting = 21;  // a rolling mummy lying still as a block
-
-constexpr int kHard = 2;
+// Enemies change rooms and touch the player on a room pitch one pixel short of a room each way
+// (kShortPitchX, kShortPitchY); steering toward the player and rising from the coffin use the
+// full room.
 
 constexpr int kCoffinStepTicks = 80;  // each of the coffin's three steps
 constexpr int kPauseStepTicks = 20;   // a pause is four of these
@@ -50,10 +31,10 @@ constexpr int kCatchReach = 25;  // nearer than this on both axes catches the pl
 
 bool solid(int code) {
   // Mummies walk through the hidden solid cells.
-  return code == data::kUnbreakable || code == data::kBreakable;
+  return code == kUnbreakable || code == kBreakable;
 }
 bool ladder(int code) {
-  return code == data::kLadder || code == data::kTwoPassLadder;
+  return code == kLadder || code == kTwoPassLadder;
 }
 
 int probe(const data::World& w, int px, int py) {
@@ -98,13 +79,15 @@ bool needsroomchange(const data::enemies& e) {
   if (e.kind != kJumpingMummy) return sideways || ry < 3 || ry > 575;
   // A jumping mummy may rise above its room's top in a hop without leaving the room.
   if (rx < 1 || rx > 765 || ry > 575) return true;
-  return e.state == kOnLadder && (sideways || ry < 3);
+  return e.state == kEnemyClimbing && (sideways || ry < 3);
 }
 
 void catchplayer(game::Game& g, const data::enemies& e) {
   data::players& p = g.player;
   const data::World& w = g.world;
-  if (!inplayersroom(w, e) || p.state == kDying || e.state == kDead || e.state == kResting) return;
+  if (!inplayersroom(w, e) || p.state == kDying || e.state == kEnemyDead ||
+      e.state == kEnemyResting)
+    return;
   const int px = p.x + w.roomx * kShortPitchX, py = p.y + w.roomy * kShortPitchY;
   if (std::abs(px - e.x) >= kCatchReach || std::abs(py - e.y) >= kCatchReach) return;
   if (!g.rt.ImagesOverlap(g.assets.enemiesprite, e.x, e.y, g.assets.playersprite, px, py)) return;
@@ -123,7 +106,7 @@ void incoffin(game::Game& g, data::enemies& e) {
       playsound(g, e.spawnstep < 2 ? g.assets.sndcreatewall : g.assets.sndclosecoffine);
     e.movetick = 0;
     if (e.spawnstep == 2) {
-      e.state = kPausing;
+      e.state = kEnemyPausing;
       e.spawnstep = 0;
     } else {
       e.spawnstep += 1;
@@ -142,7 +125,7 @@ void pausing(game::Game& g, data::enemies& e, const Probes& t) {
     e.animframe = toggled(e.animframe);
   }
   if (e.statetimer < kPauseSteps) return;
-  e.state = kWalking;
+  e.state = kEnemyMoving;
   e.statetimer = 0;
   if (e.kind == kSmartMummy) e.facing = playerworldx(g) <= e.x ? 0 : 1;
   const bool blocked = e.facing == 0 ? solid(t.headleftout) || solid(t.footleftout)
@@ -163,13 +146,13 @@ void walking(game::Game& g, data::enemies& e, const Probes& t) {
   if (e.walktime > kWalkBeforeClimb && (e.kind == kSmartMummy || hard)) {
     if (playerworldy(g) < e.y && ladder(t.headleftout)) {
       climbing = true;
-      e.state = kOnLadder;
+      e.state = kEnemyClimbing;
       e.x = e.facing == 0 ? ((e.x - 24) / kTile) * kTile : ((e.x + 4) / kTile) * kTile;
       e.dy = -climbspeed;
     }
     if (e.y < playerworldy(g) && ladder(t.belowleft)) {
       climbing = true;
-      e.state = kOnLadder;
+      e.state = kEnemyClimbing;
       e.x = e.facing == 0 ? (e.x / kTile) * kTile : ((e.x + 24) / kTile) * kTile;
       e.dy = climbspeed;
     }
@@ -186,55 +169,57 @@ void walking(game::Game& g, data::enemies& e, const Probes& t) {
   if (e.facing == 0) {
     e.dx = -3;
     if (solid(t.footleftout) || solid(t.headleftout)) {
-      e.state = kPausing;
+      e.state = kEnemyPausing;
       e.turns += 1;
       e.facing = 1;
     }
   } else {
     e.dx = 3;
     if (solid(t.footrightin) || solid(t.headrightin)) {
-      e.state = kPausing;
+      e.state = kEnemyPausing;
       e.turns += 1;
       e.facing = 0;
     }
   }
-  if (t.belowleft == 0 && t.belowright == 0 && t.headleftin == 0 && t.headrightin == 0)
-    e.state = kFallingDown;
+  if (t.belowleft == kEmpty && t.belowright == kEmpty && t.headleftin == kEmpty &&
+      t.headrightin == kEmpty)
+    e.state = kEnemyFalling;
   if (e.turns > kMostTurns) {
     e.turns = 0;
-    e.state = kDead;
+    e.state = kEnemyDead;
   }
 }
 
 void onladder(data::enemies& e, const Probes& t) {
   e.y += e.dy;
   if (e.dy < 0) {
-    if (t.belowleft == 0 && t.belowright == 0) {
+    if (t.belowleft == kEmpty && t.belowright == kEmpty) {
       // Risen above the ladder: it stands on the ladder's top.
-      e.state = kPausing;
+      e.state = kEnemyPausing;
       e.y = (e.y / kTile) * kTile + kTile;
     } else if (solid(t.headleftin) || solid(t.headrightin)) {
       e.y = (e.y / kTile) * kTile + kTile;
       e.dy = -e.dy;
     }
   } else if (e.dy > 0) {
-    if (t.belowleft == 0 && t.belowright == 0 && t.headleftin == 0 && t.headrightin == 0) {
-      e.state = kFallingDown;
+    if (t.belowleft == kEmpty && t.belowright == kEmpty && t.headleftin == kEmpty &&
+        t.headrightin == kEmpty) {
+      e.state = kEnemyFalling;
     } else if (solid(t.belowleft) || solid(t.belowright)) {
-      e.state = kPausing;
+      e.state = kEnemyPausing;
       e.y = (e.y / kTile) * kTile;
     }
   }
 }
 
 void falling(game::Game& g, data::enemies& e, const Probes& t) {
-  if (t.belowleft == 0 && t.belowright == 0) {
+  if (t.belowleft == kEmpty && t.belowright == kEmpty) {
     e.y += kFallSpeed;
     return;
   }
   // Anything under a foot ends the fall, the top of a ladder too.
   if (inplayersroom(g.world, e)) playsound(g, g.assets.hitfloor);
-  e.state = kPausing;
+  e.state = kEnemyPausing;
   e.y = (e.y / kTile) * kTile;
 }
 
@@ -248,7 +233,7 @@ void dead(game::Game& g, data::enemies& e) {
     e.visible = 0;
   if (e.statetimer >= kDeadTicks) {
     e.statetimer = 0;
-    e.state = kInCoffin;
+    e.state = kEnemyAppearing;
     e.roomx = e.homeroomx;
     e.roomy = e.homeroomy;
     e.x = e.homex + e.roomx * kRoomWidth;
@@ -307,28 +292,28 @@ void findenemyroom(game::Game& g, data::enemies& e) {
 void updatemummy(game::Game& g, data::enemies& e) {
   const Probes t = sample(g.world, e);
   switch (e.state) {
-    case kInCoffin:
+    case kEnemyAppearing:
       incoffin(g, e);
       break;
-    case kPausing:
+    case kEnemyPausing:
       pausing(g, e, t);
       break;
-    case kWalking:
+    case kEnemyMoving:
       walking(g, e, t);
       break;
-    case kOnLadder:
+    case kEnemyClimbing:
       onladder(e, t);
       break;
-    case kFallingDown:
+    case kEnemyFalling:
       falling(g, e, t);
       break;
-    case kDead:
+    case kEnemyDead:
       dead(g, e);
       break;
     default:
       break;
   }
-  if (e.state != kWalking && e.state != kOnLadder) return;
+  if (e.state != kEnemyMoving && e.state != kEnemyClimbing) return;
   e.movetick += 1;
   if (e.movetick % 2 == 0) e.x += e.dx;
   if (e.movetick >= kAnimTicks) {

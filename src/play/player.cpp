@@ -1,5 +1,6 @@
 #include "play/player.h"
 
+#include "game/codes.h"
 #include "game/controls.h"
 #include "game/game.h"
 #include "play/actors.h"
@@ -8,25 +9,27 @@
 #include "replay/replay.h"
 
 namespace play {
+
+using namespace game::codes;
+
 namespace {
 
-constexpr int kTile = 24;
 constexpr int kJumpSteps = 17;    // the last index of the jump tables
 constexpr int kLedgeHopped = 30;  // jcounter after a hop onto a ledge: the jump ends at once
 
 bool solid(int code) {
-  return code == data::kUnbreakable || code == data::kBreakable || code == data::kHiddenSolid;
+  return code == kUnbreakable || code == kBreakable || code == kHiddenSolid;
 }
 // Walls a tool can see: the hidden solid cells under trap floors and resting mummies do not
 // count as a ceiling.
 bool wall(int code) {
-  return code == data::kUnbreakable || code == data::kBreakable;
+  return code == kUnbreakable || code == kBreakable;
 }
 bool ladder(int code) {
-  return code == data::kLadder || code == data::kTwoPassLadder;
+  return code == kLadder || code == kTwoPassLadder;
 }
-bool ladderor99(int code) {
-  return ladder(code) || code == data::kLadderRight;
+bool ladderorright(int code) {
+  return ladder(code) || code == kLadderRight;
 }
 
 int standingframe(const data::players& p) {
@@ -36,17 +39,17 @@ int standingframe(const data::players& p) {
 // The tile at a room pixel of the room on show; points outside it read the neighbours' cells.
 int probe(const game::Game& g, int px, int py) {
   const data::World& w = g.world;
-  return w.stage(w.roomx * data::kRoomCols + px / kTile, w.roomy * data::kRoomRows + py / kTile);
+  return w.stage(w.roomx * kRoomCols + px / kTile, w.roomy * kRoomRows + py / kTile);
 }
 
 void walk(game::Game& g, int direction) {
   data::players& p = g.player;
   game::PlayState& s = g.play;
-  const bool left = direction == 1;
+  const bool left = direction == kDirLeft;
   record(g, direction);
   if (wall(s.flb) && wall(s.frb)) activatetrap(g);
   // Stepping sideways off a ladder into the open.
-  if (s.tl == 0 && s.bl == 0 && s.tr == 0 && s.br == 0) p.state = kStanding;
+  if (s.tl == kEmpty && s.bl == kEmpty && s.tr == kEmpty && s.br == kEmpty) p.state = kStanding;
   const bool blocked = left ? (solid(s.tl) || solid(s.bl) || solid(s.ml))
                             : (solid(s.tr) || solid(s.br) || solid(s.mr));
   if (!blocked) {
@@ -58,8 +61,8 @@ void walk(game::Game& g, int direction) {
     p.lastfacing = p.facing;
   }
   // Off an edge; never right at the room's sides, where the next room takes over.
-  if (s.flb == 0 && s.frb == 0 && s.fall == 0 && s.flt == 0 && s.frt == 0 && p.state == kStanding &&
-      p.x > 3 && p.x < 767)
+  if (s.flb == kEmpty && s.frb == kEmpty && s.fall == kEmpty && s.flt == kEmpty &&
+      s.frt == kEmpty && p.state == kStanding && p.x > 3 && p.x < 767)
     p.state = kFalling;
 }
 
@@ -71,10 +74,10 @@ void facelastway(data::players& p) {
 void climbdown(game::Game& g) {
   data::players& p = g.player;
   game::PlayState& s = g.play;
-  record(g, 3);
+  record(g, kActionDown);
   if (wall(s.mdown2)) p.y = p.y / kTile * kTile;
-  if (s.tl == 0 && s.bl == 0 && s.ml == 0 && s.br == 0 && s.tr == 0 && s.flb == 0 && s.frb == 0 &&
-      s.fall == 0) {
+  if (s.tl == kEmpty && s.bl == kEmpty && s.ml == kEmpty && s.br == kEmpty && s.tr == kEmpty &&
+      s.flb == kEmpty && s.frb == kEmpty && s.fall == kEmpty) {
     facelastway(p);
     p.state = kFalling;
   }
@@ -82,9 +85,9 @@ void climbdown(game::Game& g) {
     // At the foot of the ladder, on the ground.
     facelastway(p);
     p.state = kStanding;
-  } else if (ladderor99(s.mdown1) || ladderor99(s.mdown2) || ladder(s.tl) || ladder(s.bl) ||
+  } else if (ladderorright(s.mdown1) || ladderorright(s.mdown2) || ladder(s.tl) || ladder(s.bl) ||
              ladder(s.ml)) {
-    if (p.state != kClimbing) p.x = p.x / kTile * kTile + (ladderor99(s.bld) ? 0 : kTile);
+    if (p.state != kClimbing) p.x = p.x / kTile * kTile + (ladderorright(s.bld) ? 0 : kTile);
     p.state = kClimbing;
     p.facing = 2;
     p.stepcount += 1;
@@ -96,7 +99,7 @@ void climbdown(game::Game& g) {
 void climbup(game::Game& g) {
   data::players& p = g.player;
   game::PlayState& s = g.play;
-  record(g, 4);
+  record(g, kActionUp);
   if (wall(s.mup1)) {
     // Head against a ceiling.
     facelastway(p);
@@ -110,7 +113,7 @@ void climbup(game::Game& g) {
     p.y -= p.climbspeed;
     p.frame = p.tool * 12 + 8;
   }
-  if (s.bl == 0 && s.tl == 0 && s.ml == 0 && s.br == 0 && s.tr == 0) {
+  if (s.bl == kEmpty && s.tl == kEmpty && s.ml == kEmpty && s.br == kEmpty && s.tr == kEmpty) {
     // Climbed out at the top.
     facelastway(p);
     p.state = kStanding;
@@ -125,19 +128,19 @@ void startjump(game::Game& g, int direction, int replayed) {
   g.look.rectjump = 2;
   p.animframe = 0;
   bool recorded = false;
-  if (direction == 1 || replayed == 6) {
+  if (direction == kDirLeft || replayed == kActionJumpLeft) {
     p.facing = 0;
     g.look.rectjump = 0;
-    record(g, 6);
+    record(g, kActionJumpLeft);
     recorded = true;
   }
-  if (direction == 2 || replayed == 7) {
+  if (direction == kDirRight || replayed == kActionJumpRight) {
     p.facing = 1;
     g.look.rectjump = 1;
-    record(g, 7);
+    record(g, kActionJumpRight);
     recorded = true;
   }
-  if (!recorded) record(g, 5);
+  if (!recorded) record(g, kActionJumpUp);
   p.frame = p.facing == 0 ? p.jumpframe : p.jumpframe + 1;
 }
 
@@ -175,7 +178,7 @@ void jumpstep(game::Game& g) {
   if (s.jcounter > kJumpSteps) {
     p.state = kFalling;
     p.frame = p.facing == 0 ? 0 : 4;
-    if (s.jcounter < kLedgeHopped && (s.flb != 0 || s.frb != 0 || s.fall != 0)) {
+    if (s.jcounter < kLedgeHopped && (s.flb != kEmpty || s.frb != kEmpty || s.fall != kEmpty)) {
       playsound(g, g.assets.hitfloor);
       rectjump = 2;
     }
@@ -185,21 +188,24 @@ void jumpstep(game::Game& g) {
 }
 
 // The code a tick of falling records: the direction held, as for any tick out of his control,
-// or 11 when none is.
+// or the falling code when none is.
 int fallingcode(const game::Game& g) {
   const int code = heldcode(g);
-  return code == 0 ? 11 : code;
+  return code == kDirNone ? kActionFalling : code;
 }
 
 // What a tick records when none of its moves does. A tick whose action key did nothing where he
-// stands or climbs must not move him in the replay: 0 stands when no direction was held; with
-// left or right held, the jump that way, which fails again as it did (and still holds the
-// direction for a door or the room change); with another direction, 9, an action that again
+// stands or climbs must not move him in the replay: idle when no direction was held; with left
+// or right held, the jump that way, which fails again as it did (and still holds the direction
+// for a door or the room change); with another direction, breaking a wall, an action that again
 // does nothing. Any other tick (the fall landing, a death) records the direction held.
 int fillercode(int state, int fire, int d) {
   if ((state == kStanding || state == kClimbing) && fire)
-    return d == 0 ? 0 : d == 1 ? 6 : d == 2 ? 7 : 9;
-  return d <= 4 ? d : 11;
+    return d == kDirNone    ? kActionIdle
+           : d == kDirLeft  ? kActionJumpLeft
+           : d == kDirRight ? kActionJumpRight
+                            : kActionBreakWall;
+  return d <= kDirUp ? d : kActionFalling;
 }
 
 void fallstep(game::Game& g) {
@@ -207,7 +213,7 @@ void fallstep(game::Game& g) {
   game::PlayState& s = g.play;
   p.falltime += 1;
   if (p.falltime == 20) playsound(g, g.assets.sndfall);
-  if (s.flb == 0 && s.frb == 0 && s.fall == 0) {
+  if (s.flb == kEmpty && s.frb == kEmpty && s.fall == kEmpty) {
     p.y += 12;
     record(g, fallingcode(g));
   } else {
@@ -251,7 +257,7 @@ void sampleprobes(game::Game& g) {
 
 int heldcode(const game::Game& g) {
   const int d = g.play.tickdirection;
-  return d <= 4 ? d : 11;
+  return d <= kDirUp ? d : kActionFalling;
 }
 
 int playerdirection(game::Game& g) {
@@ -267,38 +273,39 @@ void updateplayer(game::Game& g) {
   const bool replaying = g.run.demomode != 0;
   const int d = playerdirection(g);
   s.fire = replaying ? 0 : game::firehit(g);
-  s.tickdirection = replaying ? 0 : d;
+  s.tickdirection = replaying ? kDirNone : d;
   g.replay.tickfiller = fillercode(p.state, s.fire, d);
 
   if ((p.state == kStanding || p.state == kClimbing) && s.fire == 0) {
     switch (d) {
-      case 1:
-      case 2:
+      case kDirLeft:
+      case kDirRight:
         walk(g, d);
         break;
-      case 3:
+      case kDirDown:
         climbdown(g);
         break;
-      case 4:
+      case kDirUp:
         climbup(g);
         break;
       default:
-        record(g, 0);
+        record(g, kActionIdle);
         break;
     }
   }
 
-  const bool replayedaction = replaying && d >= 5 && d <= 10;
+  const bool replayedaction = replaying && d >= kActionJumpUp && d <= kActionDigFloor;
   // A replayed jump code stands for the key that started the jump and for every tick of it; in
   // the air it is no key, or a knife picked up in mid-jump would be thrown at once. A throw in
   // the air records its own code.
-  const bool replayedjump = replaying && d >= 5 && d <= 7 && p.state == kJumping;
+  const bool replayedjump =
+      replaying && d >= kActionJumpUp && d <= kActionJumpRight && p.state == kJumping;
   // Walking out through the exit he is done: the solution ends at the door, so nothing he does
   // there could be replayed.
   if (((s.fire && !replaying) || replayedaction) && p.state != kLeaving) {
-    if (p.state == kStanding && p.tool == 0 && !wall(s.jlt) && !wall(s.jrt))
-      startjump(g, replaying ? 0 : d, replaying ? d : 0);
-    else if ((p.state == kStanding || p.tool < 3) && !replayedjump)
+    if (p.state == kStanding && p.tool == kNoTool && !wall(s.jlt) && !wall(s.jrt))
+      startjump(g, replaying ? kDirNone : d, replaying ? d : kActionIdle);
+    else if ((p.state == kStanding || p.tool < kDrill) && !replayedjump)
       usetool(g);
   }
 }
@@ -310,7 +317,7 @@ void animateplayer(game::Game& g) {
     jumpstep(g);
   } else if (p.state == kFalling) {
     fallstep(g);
-  } else if (p.state >= kDoorFirst && p.state <= kDoorLast) {
+  } else if (p.state >= kPassingTwoWayLeft && p.state <= kPassingOneWayRight) {
     doorpassage(g);
   } else if (p.state == kBreaking) {
     breakwall(g);
@@ -323,11 +330,11 @@ void animateplayer(game::Game& g) {
   }
 
   if (p.state != kJumping) {
-    // In a replay the code stands for the keys: 0 for none, and 8, a throw, which a solution
+    // In a replay the code stands for the keys: idle for none, and a throw, which a solution
     // holds without the direction held with it (the throw itself moves nothing).
-    const int code = g.run.demomode ? replay::replaycode(g) : 0;
-    const bool idle =
-        game::directioncode(g) == 0 && p.state == kStanding && (code == 0 || code == 8);
+    const int code = g.run.demomode ? replay::replaycode(g) : kActionIdle;
+    const bool idle = game::directioncode(g) == kDirNone && p.state == kStanding &&
+                      (code == kActionIdle || code == kActionThrow);
     if (idle) {
       p.animframe = p.facing == 1 ? 1 : 0;
     } else if (p.stepcount > 7) {

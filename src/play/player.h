@@ -8,18 +8,6 @@ struct Game;
 
 namespace play {
 
-// Player states.
-inline constexpr int kStanding = 0;
-inline constexpr int kBreaking = 9;
-inline constexpr int kDigging = 11;
-inline constexpr int kJumping = 13;
-inline constexpr int kFalling = 14;
-inline constexpr int kClimbing = 15;
-inline constexpr int kDying = 16;
-inline constexpr int kDoorFirst = 22;
-inline constexpr int kDoorLast = 25;
-inline constexpr int kLeaving = 26;
-
 // Reads the tiles around the player's body into the probes of g.play.
 void sampleprobes(game::Game& g);
 // Last of the tick's updates: the room change, the probes, the controls, walking and climbing,
@@ -29,9 +17,9 @@ void updateplayer(game::Game& g);
 // walking animation steps and the player is drawn.
 void animateplayer(game::Game& g);
 // What a tick out of the player's control (in a jump, a fall, a door, at work) records in live
-// play: the direction held (0 to 4; 11 for keys held together, which mean nothing there). A
-// replay of it then holds that direction for the rules that read the keys in those ticks (a
-// falling stone, the room change, the walking animation when the move ends).
+// play: the direction code held, or for keys held together, which mean nothing there, the falling
+// code. A replay of it then holds that direction for the rules that read the keys in those ticks
+// (a falling stone, the room change, the walking animation when the move ends).
 int heldcode(const game::Game& g);
 // The direction the player is driven by this tick: the keys or joystick, or in a replay the
 // replayed action code.

@@ -1,27 +1,14 @@
 #include "play/rolling.h"
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "play/gameloop.h"
-#include "play/player.h"
 
 namespace play {
+
+using namespace game::codes;
+
 namespace {
-
-constexpr int kTile = 24;
-constexpr int kRollingMummy = 2;
-
-// Enemy states.
-constexpr int kAppearing = 0;
-constexpr int kFall = 14;
-constexpr int kClimb = 15;
-constexpr int kDead = 16;
-constexpr int kBounce = 18;
-constexpr int kPause = 19;  // pausing (rolling) or turning (jumping)
-constexpr int kMove = 20;   // rolling or hopping
-constexpr int kRest = 21;
-
-constexpr int kHidden = 88;
-constexpr int kLadder = 3, kTwoPassLadder = 4, kLadderRight = 99;
 
 // A mummy rises again this many ticks after it collapsed.
 constexpr int kRegenerate = 400;
@@ -40,10 +27,10 @@ bool inplayerroom(const game::Game& g, const data::enemies& e) {
 
 // The player's world position as the mummies steer by it.
 int steerx(const game::Game& g) {
-  return g.player.x + g.world.roomx * 768;
+  return g.player.x + g.world.roomx * kRoomWidth;
 }
 int steery(const game::Game& g) {
-  return g.player.y + g.world.roomy * 576;
+  return g.player.y + g.world.roomy * kRoomHeight;
 }
 
 void toggle(int& animframe) {
@@ -77,7 +64,7 @@ void takecells(data::World& w, data::enemies& e) {
   for (int i = 0; i < 4; ++i) {
     *saved[i] = w.stage(col[i], row[i]);
     // Solid for the player, yet drawn as nothing: the mummy's own picture covers the block.
-    w.setstage(col[i], row[i], kHidden);
+    w.setstage(col[i], row[i], kHiddenSolid);
   }
 }
 
@@ -108,11 +95,11 @@ bool liedead(game::Game& g, data::enemies& e) {
     e.visible = 0;
   if (e.statetimer != kRegenerate) return false;
   e.statetimer = 0;
-  e.state = kAppearing;
+  e.state = kEnemyAppearing;
   e.roomx = e.homeroomx;
   e.roomy = e.homeroomy;
-  e.x = e.homex + e.roomx * 768;
-  e.y = e.homey + kTile + e.roomy * 576;
+  e.x = e.homex + e.roomx * kRoomWidth;
+  e.y = e.homey + kTile + e.roomy * kRoomHeight;
   e.spawnstep = 0;
   return true;
 }
@@ -129,23 +116,24 @@ RollProbes rollprobes(const data::World& w, const data::enemies& e) {
 
 // A rolling mummy finds no hold on ladders.
 bool unsupported(const RollProbes& p) {
-  return (p.ul == 0 || p.ul == kLadder || p.ul == kTwoPassLadder) &&
-         (p.ur == 0 || p.ur == kLadderRight);
+  return (p.ul == kEmpty || p.ul == kLadder || p.ul == kTwoPassLadder) &&
+         (p.ur == kEmpty || p.ur == kLadderRight);
 }
 
 bool rollwall(int code) {
-  return code == 1 || code == 2 || code == kHidden;
+  return code == kUnbreakable || code == kBreakable || code == kHiddenSolid;
 }
 
 bool brick(int code) {
-  return code == 1 || code == 2;
+  return code == kUnbreakable || code == kBreakable;
 }
 
 void rollpause(game::Game& g, data::enemies& e, const RollProbes& p) {
   data::players& pl = g.player;
   // Dropping onto it from above kills; the life is not taken here.
-  if (g.play.bld == 0 && g.play.brd == 0) {
-    const int dx = pl.x + g.world.roomx * 767 - e.x, dy = pl.y + g.world.roomy * 575 - e.y;
+  if (g.play.bld == kEmpty && g.play.brd == kEmpty) {
+    const int dx = pl.x + g.world.roomx * kShortPitchX - e.x;
+    const int dy = pl.y + g.world.roomy * kShortPitchY - e.y;
     if (dx > -25 && dx < 25 && dy > -25 && dy < 25) pl.state = kDying;
   }
   e.movetick += 1;
@@ -157,7 +145,7 @@ void rollpause(game::Game& g, data::enemies& e, const RollProbes& p) {
   if (e.statetimer != 4) return;
   // A wall on the left sends it right; otherwise it heads for the player, a tie going left,
   // unless he is to the right past a wall.
-  e.state = kMove;
+  e.state = kEnemyMoving;
   e.statetimer = 0;
   const int px = steerx(g);
   if (e.x < px) e.facing = 1;
@@ -173,7 +161,7 @@ void rollpause(game::Game& g, data::enemies& e, const RollProbes& p) {
   if (brick(p.tlo) && brick(p.tro)) e.turns = 10;
   if (e.turns > 9) {
     e.turns = 0;
-    e.state = kDead;
+    e.state = kEnemyDead;
     e.statetimer = 0;
   }
 }
@@ -185,12 +173,12 @@ void roll(game::Game& g, data::enemies& e, const RollProbes& p) {
   const bool wall = left ? rollwall(p.blo) || rollwall(p.tlo) : rollwall(p.bro) || rollwall(p.tro);
   if (wall) {
     playsound(g, g.assets.sndrollstop);
-    e.state = kRest;
+    e.state = kEnemyResting;
     e.x = snap(e.x);
-    e.savedtl = e.savedtr = e.savedbl = e.savedbr = 0;
+    e.savedtl = e.savedtr = e.savedbl = e.savedbr = kEmpty;
   }
-  if (unsupported(p)) e.state = kFall;
-  if (e.state != kMove) return;
+  if (unsupported(p)) e.state = kEnemyFalling;
+  if (e.state != kEnemyMoving) return;
   e.movetick += 1;
   if (e.movetick % 2 == 0) e.x += e.dx;
   if (e.movetick == 12) {
@@ -206,25 +194,26 @@ void rest(game::Game& g, data::enemies& e, const RollProbes& p) {
   if (unsupported(p)) e.statetimer = kGroundGone;
   if (e.statetimer <= kRestTicks) return;
   givecellsback(w, e);
-  e.state = e.statetimer == kGroundGone ? kFall : kPause;
+  e.state = e.statetimer == kGroundGone ? kEnemyFalling : kEnemyPausing;
   e.statetimer = 0;
 }
 
 void rollfall(game::Game& g, data::enemies& e, const RollProbes& p) {
-  const bool lands = p.ul == 1 || p.ul == 2 || p.ul == kHidden || p.ul == kLadderRight ||
-                     p.ur == 1 || p.ur == 2 || p.ur == kHidden;
+  const bool lands = p.ul == kUnbreakable || p.ul == kBreakable || p.ul == kHiddenSolid ||
+                     p.ul == kLadderRight || p.ur == kUnbreakable || p.ur == kBreakable ||
+                     p.ur == kHiddenSolid;
   if (!lands) {
     e.y += 8;
     e.falltime += 1;
     return;
   }
   if (inplayerroom(g, e)) playsound(g, g.assets.sndclosecoffine);
-  e.state = kRest;
+  e.state = kEnemyResting;
   e.y = snap(e.y);
   e.statetimer = 0;
   // Short falls add up until one of them ends in a bounce.
   if (e.falltime > 3) {
-    e.state = kBounce;
+    e.state = kEnemyBouncing;
     e.falltime = 0;
   }
 }
@@ -237,7 +226,7 @@ void rollbounce(game::Game& g, data::enemies& e) {
     e.jumpstep += 1;
   }
   if (e.jumpstep > 17) {
-    e.state = kRest;
+    e.state = kEnemyResting;
     e.y = snap(e.y);
     e.statetimer = 0;
     e.jumpstep = 0;
@@ -297,7 +286,7 @@ void hop(game::Game& g, data::enemies& e, const PonyProbes& p) {
     } else {
       if (!brick(p.um) && !brick(p.ur) && !brick(p.ul)) e.y += t.playerjump[step];
       // Coming down beside a step one tile high, it lands on the step.
-      if (e.y - e.roomy * 576 > 1) {
+      if (e.y - e.roomy * kRoomHeight > 1) {
         if (e.facing == 0 && !brick(p.tlo) && brick(p.blo)) {
           e.x -= 4;
           e.y = snap(e.y);
@@ -312,12 +301,13 @@ void hop(game::Game& g, data::enemies& e, const PonyProbes& p) {
     if (e.jumpstep > 17) {
       e.y = snap(e.y);
       e.jumpstep = 0;
-      if ((p.ul == 0 && p.ur == 0) || p.tli != 0 || p.tri != 0) e.state = kFall;
+      if ((p.ul == kEmpty && p.ur == kEmpty) || p.tli != kEmpty || p.tri != kEmpty)
+        e.state = kEnemyFalling;
     }
   }
   if (e.turns > 14) {
     e.turns = 0;
-    e.state = kDead;
+    e.state = kEnemyDead;
   }
 }
 
@@ -329,7 +319,7 @@ bool takeladder(data::enemies& e, int code, int dy) {
     e.x = snap(e.x) - kTile;
   else
     return false;
-  e.state = kClimb;
+  e.state = kEnemyClimbing;
   e.frame = 18;
   e.dy = dy;
   e.walktime = 0;
@@ -337,11 +327,11 @@ bool takeladder(data::enemies& e, int code, int dy) {
 }
 
 void ponyfall(game::Game& g, data::enemies& e, const PonyProbes& p) {
-  const bool lands = p.ul == 1 || p.ul == 2 || p.ul == kLadder || brick(p.um) || p.ur == 1 ||
-                     p.ur == 2 || p.ur == kTwoPassLadder ||
+  const bool lands = p.ul == kUnbreakable || p.ul == kBreakable || p.ul == kLadder || brick(p.um) ||
+                     p.ur == kUnbreakable || p.ur == kBreakable || p.ur == kTwoPassLadder ||
                      (p.ul == kLadderRight && p.ur == kLadderRight);
   if (lands) {
-    e.state = kMove;
+    e.state = kEnemyMoving;
     e.jumpstep = 0;
     e.y = snap(e.y);
     if (steery(g) < e.y) takeladder(e, p.ladderup, -3);
@@ -369,19 +359,19 @@ void climb(data::enemies& e, const PonyProbes& p) {
     toggle(e.animframe);
   }
   if (e.dy < 0) {
-    if (p.ul == 0 && p.ur == 0) {
+    if (p.ul == kEmpty && p.ur == kEmpty) {
       // Risen above the ladder: it stands on its top.
-      e.state = kPause;
+      e.state = kEnemyPausing;
       e.y = snap(e.y) + kTile;
     } else if (brick(p.tli) || brick(p.tri)) {
       e.y = snap(e.y) + kTile;
       e.dy = -e.dy;
     }
   } else if (e.dy > 0) {
-    if (p.ul == 0 && p.ur == 0 && p.tli == 0 && p.tri == 0) {
-      e.state = kFall;
+    if (p.ul == kEmpty && p.ur == kEmpty && p.tli == kEmpty && p.tri == kEmpty) {
+      e.state = kEnemyFalling;
     } else if (brick(p.ul) || brick(p.ur)) {
-      e.state = kPause;
+      e.state = kEnemyPausing;
       e.y = snap(e.y);
     }
   }
@@ -392,31 +382,31 @@ void climb(data::enemies& e, const PonyProbes& p) {
 void updaterockroll(game::Game& g, data::enemies& e) {
   const RollProbes p = rollprobes(g.world, e);
   switch (e.state) {
-    case kAppearing:
+    case kEnemyAppearing:
       if (appear(g, e)) {
-        e.state = kPause;
+        e.state = kEnemyPausing;
         if (unsupported(p)) {
-          e.state = kFall;
+          e.state = kEnemyFalling;
           e.frame = 12;
         }
       }
       break;
-    case kPause:
+    case kEnemyPausing:
       rollpause(g, e, p);
       break;
-    case kMove:
+    case kEnemyMoving:
       roll(g, e, p);
       break;
-    case kRest:
+    case kEnemyResting:
       rest(g, e, p);
       break;
-    case kFall:
+    case kEnemyFalling:
       rollfall(g, e, p);
       break;
-    case kBounce:
+    case kEnemyBouncing:
       rollbounce(g, e);
       break;
-    case kDead:
+    case kEnemyDead:
       if (liedead(g, e)) e.frame = 26;
       break;
     default:
@@ -427,10 +417,11 @@ void updaterockroll(game::Game& g, data::enemies& e) {
 void updatepony(game::Game& g, data::enemies& e) {
   const PonyProbes p = ponyprobes(g.world, e);
   switch (e.state) {
-    case kAppearing:
-      if (appear(g, e)) e.state = kPause;
+    case kEnemyAppearing:
+      if (appear(g, e)) e.state = kEnemyPausing;
       break;
-    case kPause:
+    case kEnemyPausing:
+      // A jumping mummy only turns here: toward the player, and off it hops.
       if (steerx(g) < e.x) {
         e.frame = 15;
         e.facing = 0;
@@ -438,18 +429,18 @@ void updatepony(game::Game& g, data::enemies& e) {
         e.frame = 16;
         e.facing = 1;
       }
-      e.state = kMove;
+      e.state = kEnemyMoving;
       break;
-    case kMove:
+    case kEnemyMoving:
       hop(g, e, p);
       break;
-    case kFall:
+    case kEnemyFalling:
       ponyfall(g, e, p);
       break;
-    case kClimb:
+    case kEnemyClimbing:
       climb(e, p);
       break;
-    case kDead:
+    case kEnemyDead:
       if (liedead(g, e)) {
         e.frame = 28;
         e.jumpstep = 0;
@@ -464,7 +455,8 @@ void giverestingcellsback(game::Game& g) {
   data::World& w = g.world;
   w.enemylist.each([&](const data::enemies& e) {
     // Only a mummy lying at rest holds cells; the saved values of any other are stale.
-    if (e.kind == kRollingMummy && e.state == kRest && e.statetimer > 0) givecellsback(w, e);
+    if (e.kind == kRollingMummy && e.state == kEnemyResting && e.statetimer > 0)
+      givecellsback(w, e);
   });
 }
 

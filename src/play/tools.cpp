@@ -1,31 +1,29 @@
 #include "play/tools.h"
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "play/gameloop.h"
 #include "play/player.h"
 
 namespace play {
+
+using namespace game::codes;
+
 namespace {
 
-constexpr int kTile = 24;
-constexpr int kRoomWidth = 768;
-constexpr int kRoomHeight = 576;
 constexpr int kStepTicks = 15;  // ticks of one crumbling step; three steps take a layer
-
-constexpr int kBreakAction = 9;
-constexpr int kDigAction = 10;
 
 // A cell of the room on show, in tiles.
 int cell(const game::Game& g, int c, int r) {
   const data::World& w = g.world;
-  return w.stage(w.roomx * data::kRoomCols + c, w.roomy * data::kRoomRows + r);
+  return w.stage(w.roomx * kRoomCols + c, w.roomy * kRoomRows + r);
 }
 void clearcell(game::Game& g, int c, int r) {
   data::World& w = g.world;
-  w.setstage(w.roomx * data::kRoomCols + c, w.roomy * data::kRoomRows + r, data::kEmpty);
+  w.setstage(w.roomx * kRoomCols + c, w.roomy * kRoomRows + r, kEmpty);
 }
 bool breakable(const game::Game& g, int c, int r) {
-  return cell(g, c, r) == data::kBreakable;
+  return cell(g, c, r) == kBreakable;
 }
 
 void startwork(game::Game& g, int frame, int state, int action) {
@@ -42,10 +40,10 @@ void throwweapon(game::Game& g) {
   const data::World& w = g.world;
   data::weapons& wp = g.world.weaponlist.create();
   const bool knife = p.tool == kKnife;
-  wp.kind = knife ? 0 : 1;
+  wp.kind = knife ? kItemKnife : kItemBoomerang;
   wp.direction = p.lastfacing;
   wp.frame = knife ? 56 : 59;
-  wp.state = 1;
+  wp.state = kWeaponFlying;
   wp.roomx = w.roomx;
   wp.roomy = w.roomy;
   if (knife) {
@@ -54,9 +52,9 @@ void throwweapon(game::Game& g) {
   }
   wp.x = p.x + w.roomx * kRoomWidth;
   wp.y = p.y + w.roomy * kRoomHeight;
-  p.tool = 0;
+  p.tool = kNoTool;
   p.frame = p.lastfacing * 4;
-  record(g, 8);
+  record(g, kActionThrow);
 }
 
 // Drill and hammer: the breakable column the body is pressed into, two cells high. The drill
@@ -66,12 +64,12 @@ void startbreaking(game::Game& g) {
   game::PlayState& s = g.play;
   const int c = p.x / kTile, r = p.y / kTile;
   const bool drill = p.tool == kDrill;
-  if (p.lastfacing == 0 && s.tl == data::kBreakable && s.bl == data::kBreakable) {
+  if (p.lastfacing == 0 && s.tl == kBreakable && s.bl == kBreakable) {
     s.deep = drill && breakable(g, c - 1, r) && breakable(g, c - 1, r + 1) ? 2 : 1;
-    startwork(g, drill ? 84 : 92, kBreaking, kBreakAction);
-  } else if (p.lastfacing == 1 && s.tr == data::kBreakable && s.br == data::kBreakable) {
+    startwork(g, drill ? 84 : 92, kBreaking, kActionBreakWall);
+  } else if (p.lastfacing == 1 && s.tr == kBreakable && s.br == kBreakable) {
     s.deep = drill && breakable(g, c + 3, r) && breakable(g, c + 3, r + 1) ? 2 : 1;
-    startwork(g, drill ? 88 : 96, kBreaking, kBreakAction);
+    startwork(g, drill ? 88 : 96, kBreaking, kActionBreakWall);
   }
 }
 
@@ -85,10 +83,10 @@ void startdigging(game::Game& g) {
   s.deep = 1;
   if (p.lastfacing == 0 && breakable(g, c, r + 2) && breakable(g, c - 1, r + 2)) {
     if (pickaxe && breakable(g, c, r + 3) && breakable(g, c - 1, r + 3)) s.deep = 2;
-    startwork(g, pickaxe ? 100 : 108, kDigging, kDigAction);
+    startwork(g, pickaxe ? 100 : 108, kDigging, kActionDigFloor);
   } else if (p.lastfacing == 1 && breakable(g, c + 2, r + 2) && breakable(g, c + 3, r + 2)) {
     if (pickaxe && breakable(g, c + 2, r + 3) && breakable(g, c + 3, r + 3)) s.deep = 2;
-    startwork(g, pickaxe ? 104 : 112, kDigging, kDigAction);
+    startwork(g, pickaxe ? 104 : 112, kDigging, kActionDigFloor);
   }
 }
 
@@ -105,7 +103,7 @@ void worktick(game::Game& g, bool stepinto) {
     if (s.digingcounter == 3 && stepinto) p.x += p.facing == 0 ? -kTile : kTile;
   }
   if (s.digingcounter > 5 || (s.digingcounter > 2 && s.deep == 1)) {
-    p.tool = 0;
+    p.tool = kNoTool;
     p.state = kStanding;
     s.digingcounter = 0;
     s.digframe = 0;

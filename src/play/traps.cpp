@@ -1,14 +1,17 @@
 #include "play/traps.h"
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "play/gameloop.h"
 #include "play/player.h"
 #include "replay/replay.h"
 
 namespace play {
+
+using namespace game::codes;
+
 namespace {
 
-constexpr int kTile = 24;
 constexpr int kWallTicks = 40;  // a trap wall adds a cell when its tick count passes this
 constexpr int kPushTicks = 29;  // a stone moves when the leaning count passes this
 constexpr int kDoorTicks = 39;  // a door opens when the pushing count passes this
@@ -20,7 +23,7 @@ constexpr int kSwingSteps = 3;  // frames a door swings through in one passage
 constexpr int kPlayerW = 48, kPlayerH = 72, kPlayerHang = 24;
 
 bool wall(int code) {
-  return code == data::kUnbreakable || code == data::kBreakable;
+  return code == kUnbreakable || code == kBreakable;
 }
 
 // Rectangles meet only when they share pixels; edges that touch do not count.
@@ -37,21 +40,21 @@ bool inplayersroom(const game::Game& g, const data::traps& t) {
 
 // Cell (c, r) of the trap's room; the grid runs on into the neighbours and the margin.
 int cell(const game::Game& g, const data::traps& t, int c, int r) {
-  return g.world.stage(t.roomx * data::kRoomCols + c, t.roomy * data::kRoomRows + r);
+  return g.world.stage(t.roomx * kRoomCols + c, t.roomy * kRoomRows + r);
 }
 void setcell(game::Game& g, const data::traps& t, int c, int r, int code) {
-  g.world.setstage(t.roomx * data::kRoomCols + c, t.roomy * data::kRoomRows + r, code);
+  g.world.setstage(t.roomx * kRoomCols + c, t.roomy * kRoomRows + r, code);
 }
 
 // A direction the player pushes with: its key held, or in a replay the replayed action.
 bool pushing(game::Game& g, int direction) {
-  const int key = direction == 1 ? g.keys.leftarrow : g.keys.rightarrow;
+  const int key = direction == kDirLeft ? g.keys.leftarrow : g.keys.rightarrow;
   return g.rt.KeyDown(key) || replayheld(g, direction);
 }
 // Only one of the two directions: a door ignores a player holding both.
 bool pushingonly(game::Game& g, int direction) {
-  const int other = direction == 1 ? g.keys.rightarrow : g.keys.leftarrow;
-  const int key = direction == 1 ? g.keys.leftarrow : g.keys.rightarrow;
+  const int other = direction == kDirLeft ? g.keys.rightarrow : g.keys.leftarrow;
+  const int key = direction == kDirLeft ? g.keys.leftarrow : g.keys.rightarrow;
   return (g.rt.KeyDown(key) && !g.rt.KeyDown(other)) || replayheld(g, direction);
 }
 
@@ -74,7 +77,7 @@ void trapwall(game::Game& g, data::traps& t) {
     g.world.traplist.erase(t);
     return;
   }
-  setcell(g, t, t.x, t.y - t.length + t.step, data::kBreakable);
+  setcell(g, t, t.x, t.y - t.length + t.step, kBreakable);
 }
 
 void trapfloor(game::Game& g, data::traps& t) {
@@ -99,18 +102,19 @@ void stone(game::Game& g, data::traps& t) {
   data::players& p = g.player;
 
   // Falling needs a gap under both columns.
-  if (cell(g, t, t.x, t.y + 2) == 0 && cell(g, t, t.x + 1, t.y + 2) == 0) {
+  if (cell(g, t, t.x, t.y + 2) == kEmpty && cell(g, t, t.x + 1, t.y + 2) == kEmpty) {
     t.active = 1;
-    setcell(g, t, t.x, t.y, 0);
-    setcell(g, t, t.x + 1, t.y, 0);
+    setcell(g, t, t.x, t.y, kEmpty);
+    setcell(g, t, t.x + 1, t.y, kEmpty);
     t.y += 1;
     for (int r = 0; r < 2; ++r)
-      for (int c = 0; c < 2; ++c) setcell(g, t, t.x + c, t.y + r, data::kUnbreakable);
-    if (t.y > data::kRoomRows) findtraproom(g, t);
+      for (int c = 0; c < 2; ++c) setcell(g, t, t.x + c, t.y + r, kUnbreakable);
+    if (t.y > kRoomRows) findtraproom(g, t);
   } else {
-    if (cell(g, t, t.x, t.y) == 0 && cell(g, t, t.x + 1, t.y) == 0 && inplayersroom(g, t)) {
-      setcell(g, t, t.x, t.y, data::kUnbreakable);
-      setcell(g, t, t.x + 1, t.y, data::kUnbreakable);
+    if (cell(g, t, t.x, t.y) == kEmpty && cell(g, t, t.x + 1, t.y) == kEmpty &&
+        inplayersroom(g, t)) {
+      setcell(g, t, t.x, t.y, kUnbreakable);
+      setcell(g, t, t.x + 1, t.y, kUnbreakable);
     }
     if (t.active == 1) {
       playsound(g, g.assets.sndclosecoffine);
@@ -124,7 +128,8 @@ void stone(game::Game& g, data::traps& t) {
                         inplayersroom(g, t) && p.state == kStanding && p.y <= t.y * kTile);
   if (!leaning) {
     t.usecount = 0;
-  } else if ((p.lastfacing == 0 && pushing(g, 1)) || (p.lastfacing == 1 && pushing(g, 2))) {
+  } else if ((p.lastfacing == 0 && pushing(g, kDirLeft)) ||
+             (p.lastfacing == 1 && pushing(g, kDirRight))) {
     p.y = p.y / kTile * kTile;
     t.usecount += 1;
     p.stepcount += 1;
@@ -142,8 +147,8 @@ void stone(game::Game& g, data::traps& t) {
     t.savedbr = t.savedbl;
     t.savedtl = cell(g, t, t.x - 1, t.y);
     t.savedbl = cell(g, t, t.x - 1, t.y + 1);
-    setcell(g, t, t.x - 1, t.y, data::kUnbreakable);
-    setcell(g, t, t.x - 1, t.y + 1, data::kUnbreakable);
+    setcell(g, t, t.x - 1, t.y, kUnbreakable);
+    setcell(g, t, t.x - 1, t.y + 1, kUnbreakable);
     t.x -= 1;
   } else if (p.lastfacing == 1 && !wall(cell(g, t, t.x + 2, t.y)) &&
              !wall(cell(g, t, t.x + 2, t.y + 1))) {
@@ -154,8 +159,8 @@ void stone(game::Game& g, data::traps& t) {
     t.savedbl = t.savedbr;
     t.savedtr = cell(g, t, t.x + 2, t.y);
     t.savedbr = cell(g, t, t.x + 2, t.y + 1);
-    setcell(g, t, t.x + 2, t.y, data::kUnbreakable);
-    setcell(g, t, t.x + 2, t.y + 1, data::kUnbreakable);
+    setcell(g, t, t.x + 2, t.y, kUnbreakable);
+    setcell(g, t, t.x + 2, t.y + 1, kUnbreakable);
     t.x += 1;
   }
 }
@@ -166,7 +171,7 @@ void door(game::Game& g, data::traps& t) {
       !g.rt.ImagesCollide(g.assets.playersprite, p.x + g.play.dx, p.y, p.frame, g.assets.doors,
                           t.x * kTile, t.y * kTile, t.frame))
     return;
-  if (pushing(g, 1) || pushing(g, 2)) {
+  if (pushing(g, kDirLeft) || pushing(g, kDirRight)) {
     t.usecount += 1;
     p.stepcount += 1;
   } else {
@@ -178,31 +183,31 @@ void door(game::Game& g, data::traps& t) {
   const int last = t.y + t.length - 2;
   switch (t.kind) {
     case kDoorTwoWayLeft:
-      if (!pushingonly(g, 1)) break;
+      if (!pushingonly(g, kDirLeft)) break;
       playsound(g, g.assets.snddoor);
       t.active = kPassing;
       t.kind = kDoorTwoWayRight;
-      p.state = 22;
-      for (int r = t.y; r <= last; ++r) setcell(g, t, t.x + 1, r, data::kEmpty);
+      p.state = kPassingTwoWayLeft;
+      for (int r = t.y; r <= last; ++r) setcell(g, t, t.x + 1, r, kEmpty);
       break;
     case kDoorTwoWayRight:
-      if (!pushingonly(g, 2)) break;
+      if (!pushingonly(g, kDirRight)) break;
       playsound(g, g.assets.snddoor);
       t.active = kPassing;
       t.kind = kDoorTwoWayLeft;
-      p.state = 23;
-      for (int r = t.y; r <= last; ++r) setcell(g, t, t.x, r, data::kEmpty);
+      p.state = kPassingTwoWayRight;
+      for (int r = t.y; r <= last; ++r) setcell(g, t, t.x, r, kEmpty);
       break;
     case kDoorOneWayLeft:
-      if (!pushingonly(g, 1)) break;
+      if (!pushingonly(g, kDirLeft)) break;
       t.active = kPassing;
-      p.state = 24;
+      p.state = kPassingOneWayLeft;
       playsound(g, g.assets.snddoor);
       break;
     case kDoorOneWayRight:
-      if (!pushingonly(g, 2)) break;
+      if (!pushingonly(g, kDirRight)) break;
       t.active = kPassing;
-      p.state = 25;
+      p.state = kPassingOneWayRight;
       playsound(g, g.assets.snddoor);
       break;
     default:
@@ -243,7 +248,7 @@ void activatetrap(game::Game& g) {
       t.touching = 0;
       if (t.usecount < 2) return;
       playsound(g, g.assets.sndfloor);
-      for (int c = t.x; c < t.x + 4; ++c) setcell(g, t, c, t.y + 1, data::kEmpty);
+      for (int c = t.x; c < t.x + 4; ++c) setcell(g, t, c, t.y + 1, kEmpty);
       g.world.traplist.erase(t);
     } else if (t.kind == kTrapLadder) {
       t.touching = 0;
@@ -251,11 +256,11 @@ void activatetrap(game::Game& g) {
       // The rungs go; the top row turns into a breakable ledge.
       playsound(g, g.assets.sndladder);
       for (int r = 1; r < t.length; ++r) {
-        setcell(g, t, t.x, t.y + r, data::kEmpty);
-        setcell(g, t, t.x + 1, t.y + r, data::kEmpty);
+        setcell(g, t, t.x, t.y + r, kEmpty);
+        setcell(g, t, t.x + 1, t.y + r, kEmpty);
       }
-      setcell(g, t, t.x, t.y, data::kBreakable);
-      setcell(g, t, t.x + 1, t.y, data::kBreakable);
+      setcell(g, t, t.x, t.y, kBreakable);
+      setcell(g, t, t.x + 1, t.y, kBreakable);
       g.world.traplist.erase(t);
     }
   });
@@ -268,10 +273,10 @@ void doorpassage(game::Game& g) {
     record(g, heldcode(g));
     t.tick += 1;
     const int state = p.state;
-    const int target = t.x * kTile + (state == 22   ? -48
-                                      : state == 23 ? 48
-                                      : state == 24 ? -24
-                                                    : 24);
+    const int target = t.x * kTile + (state == kPassingTwoWayLeft    ? -48
+                                      : state == kPassingTwoWayRight ? 48
+                                      : state == kPassingOneWayLeft  ? -24
+                                                                     : 24);
     if (p.x - target > 1 || target - p.x > 1) {
       p.x += p.x < target ? 3 : -3;
       if (t.tick % 5 == 0) p.stepcount += 1;
@@ -279,7 +284,7 @@ void doorpassage(game::Game& g) {
     if (t.tick > kSwingTicks) {
       t.tick = 0;
       t.step += 1;
-      t.frame += (state == 22 || state == 24) ? 1 : -1;
+      t.frame += (state == kPassingTwoWayLeft || state == kPassingOneWayLeft) ? 1 : -1;
     }
     if (t.step != kSwingSteps) return;
     t.step = 0;
@@ -288,19 +293,19 @@ void doorpassage(game::Game& g) {
     p.state = kStanding;
     const int last = t.y + t.length - 2;
     switch (state) {
-      case 22:
+      case kPassingTwoWayLeft:
         // A two-way door now blocks with its other column, ready to be passed back.
-        for (int r = t.y; r <= last; ++r) setcell(g, t, t.x, r, data::kUnbreakable);
+        for (int r = t.y; r <= last; ++r) setcell(g, t, t.x, r, kUnbreakable);
         break;
-      case 23:
-        for (int r = t.y; r <= last; ++r) setcell(g, t, t.x + 1, r, data::kUnbreakable);
+      case kPassingTwoWayRight:
+        for (int r = t.y; r <= last; ++r) setcell(g, t, t.x + 1, r, kUnbreakable);
         break;
-      case 24:
+      case kPassingOneWayLeft:
         // A one-way door swings back shut.
         t.frame -= kSwingSteps;
         playsound(g, g.assets.sndclosecoffine);
         break;
-      case 25:
+      case kPassingOneWayRight:
         t.frame += kSwingSteps;
         playsound(g, g.assets.sndclosecoffine);
         break;
@@ -323,7 +328,7 @@ void findtraproom(game::Game& g, data::traps& t) {
     t.x = 1;
     t.roomx = w.roombeyond(true, t.roomx, t.roomy, 1);
   }
-  if (t.y + 1 > data::kRoomRows - 1) {
+  if (t.y + 1 > kRoomRows - 1) {
     // Down into the room below, or round to the top of the column.
     t.y = 1;
     t.roomy = w.roombeyond(false, t.roomy, t.roomx, 1);
@@ -333,7 +338,7 @@ void findtraproom(game::Game& g, data::traps& t) {
   t.savedbl = cell(g, t, t.x, t.y + 1);
   t.savedbr = cell(g, t, t.x + 1, t.y + 1);
   for (int r = 0; r < 2; ++r)
-    for (int c = 0; c < 2; ++c) setcell(g, t, t.x + c, t.y + r, data::kUnbreakable);
+    for (int c = 0; c < 2; ++c) setcell(g, t, t.x + c, t.y + r, kUnbreakable);
 }
 
 }  // namespace play

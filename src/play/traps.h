@@ -11,22 +11,12 @@ struct Game;
 
 namespace play {
 
-// Trap kinds.
-inline constexpr int kTrapWall = 0;
-inline constexpr int kTrapFloor = 1;
-inline constexpr int kTrapStone = 2;
-inline constexpr int kTrapLadder = 3;
-inline constexpr int kDoorTwoWayLeft = 4;   // "Door1 R to L", blocks with its right column
-inline constexpr int kDoorTwoWayRight = 5;  // "Door1 L to R", blocks with its left column
-inline constexpr int kDoorOneWayLeft = 6;   // "Door2 R to L"
-inline constexpr int kDoorOneWayRight = 7;  // "Door2 L to R"
-
 // Traps, doors and stones, first of the updates so that the cells they write are seen by
 // everything else in the same tick.
 void updatetraps(game::Game& g);
 // The step-off check, made in every tick the player walks with solid ground under both feet.
 void activatetrap(game::Game& g);
-// One tick of the player going through an opened door (player states 22 to 25).
+// One tick of the player going through an opened door (the four kPassing player states).
 void doorpassage(game::Game& g);
 // Carries a stone that has left its room by a side or the bottom into the neighbouring room,
 // or round to the far end of the row or the top of the column when there is none.

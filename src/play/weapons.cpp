@@ -2,22 +2,19 @@
 
 #include <cstdlib>
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "play/gameloop.h"
-#include "play/player.h"
 
 namespace play {
+
+using namespace game::codes;
+
 namespace {
 
-constexpr int kTile = 24;
 // A weapon converts between world and room pixels with two pitches: its room-change trigger,
-// the catch and its drawing work one pixel short of a room each way; the room change itself and
-// the tile it lands on use the full room.
-constexpr int kShortPitchX = 767;
-constexpr int kShortPitchY = 575;
-constexpr int kRoomWidth = 768;
-constexpr int kRoomHeight = 576;
-constexpr int kLastRoom = data::kRoomsAcross - 1;  // the same count of rooms across and down
+// the catch and its drawing work one pixel short of a room each way (kShortPitchX, kShortPitchY);
+// the room change itself and the tile it lands on use the full room.
 
 constexpr int kFlySpeed = 9;    // pixels per tick in flight
 constexpr int kFallSpeed = 12;  // pixels per tick falling
@@ -27,15 +24,8 @@ constexpr int kStuckTicks = 40;  // a weapon drops once it has been stuck longer
 constexpr int kCatchAge = 8;     // a throw cannot return to the hand before this many ticks
 constexpr int kHitReach = 11;    // tops further apart than this miss, however the pictures touch
 
-// Enemy kinds and states the hits look at.
-constexpr int kRollingMummy = 2;
-constexpr int kInCoffin = 0;
-constexpr int kDead = 16;
-constexpr int kRolling = 20;
-constexpr int kResting = 21;
-
 bool solid(int code) {
-  return code == data::kUnbreakable || code == data::kBreakable;
+  return code == kUnbreakable || code == kBreakable;
 }
 
 // The cells around the weapon's picture, read once per tick after any room change.
@@ -59,7 +49,7 @@ bool leftitsroom(const data::weapons& wp) {
 void catchweapon(game::Game& g, data::weapons& wp) {
   data::players& p = g.player;
   const data::World& w = g.world;
-  if (p.tool != 0 || wp.age <= kCatchAge || wp.state == kWeaponStuck || p.state != kStanding)
+  if (p.tool != kNoTool || wp.age <= kCatchAge || wp.state == kWeaponStuck || p.state != kStanding)
     return;
   if (!g.rt.ImagesCollide(g.assets.playersprite, p.x + w.roomx * kShortPitchX,
                           p.y + w.roomy * kShortPitchY, p.frame, g.assets.itemsprite, wp.x, wp.y,
@@ -90,15 +80,14 @@ void fly(game::Game& g, data::weapons& wp, const Probes& pr) {
   }
   if (wp.soundplayed == 0) {
     wp.soundplayed = 1;
-    playsound(g, wp.kind == 0 ? g.assets.sndknife : g.assets.sndboome);
+    playsound(g, wp.kind == kItemKnife ? g.assets.sndknife : g.assets.sndboome);
   }
 }
 
 // Falls through empty, ladder and hidden cells; a solid cell or the right columns of a ladder
 // under both probes turn it back into an item on the tile it is in.
 void fall(game::Game& g, data::weapons& wp, const Probes& pr) {
-  const bool ladderright =
-      pr.underleft == data::kLadderRight && pr.underright == data::kLadderRight;
+  const bool ladderright = pr.underleft == kLadderRight && pr.underright == kLadderRight;
   if (!solid(pr.underleft) && !solid(pr.underright) && !ladderright) {
     wp.y += kFallSpeed;
     return;
@@ -118,17 +107,18 @@ void fall(game::Game& g, data::weapons& wp, const Probes& pr) {
 // stops and rests as a platform, any other collapses; the weapon sticks in it.
 void hits(game::Game& g, data::weapons& wp) {
   g.world.enemylist.each([&](data::enemies& e) {
-    if (e.state == kDead || e.state == kInCoffin) return;
-    if (e.kind == kRollingMummy ? e.state != kRolling : std::abs(e.y - wp.y) >= kHitReach) return;
+    if (e.state == kEnemyDead || e.state == kEnemyAppearing) return;
+    if (e.kind == kRollingMummy ? e.state != kEnemyMoving : std::abs(e.y - wp.y) >= kHitReach)
+      return;
     if (!g.rt.ImagesCollide(g.assets.enemiesprite, e.x, e.y, e.frame, g.assets.itemsprite, wp.x,
                             wp.y, wp.frame))
       return;
     if (e.kind == kRollingMummy) {
       e.x = e.x / kTile * kTile;
-      e.state = kResting;
+      e.state = kEnemyResting;
       e.turns += 1;
     } else {
-      e.state = kDead;
+      e.state = kEnemyDead;
       e.animframe = 0;
       e.turns = 0;
     }

@@ -10,12 +10,6 @@ struct Game;
 
 namespace play {
 
-// Weapon states.
-inline constexpr int kWeaponFinished = 0;  // caught or landed; the record goes this tick
-inline constexpr int kWeaponFlying = 1;
-inline constexpr int kWeaponFalling = 14;
-inline constexpr int kWeaponStuck = 21;
-
 // Every weapon's tick: spin, catch, flight, sticking, falling and landing, and its hits on
 // mummies. Runs before the enemies, so a mummy hit now is seen by its own update this tick.
 void updateweapons(game::Game& g);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/pak.h"
+#include "game/codes.h"
 #include "game/game.h"
 #include "platform/strings.h"
 #include "render/text.h"
@@ -124,11 +125,11 @@ void replaystep(game::Game& g) {
 
 int replaycode(game::Game& g) {
   const int k = g.replay.actioncount;
-  if (!tableReady(g) || k < 0 || k >= kTableSize) return 0;
+  if (!tableReady(g) || k < 0 || k >= kTableSize) return game::kActionIdle;
   // From the slot of the exit on, the table holds no more of this solution: a copy of the last
   // run, then whatever earlier recordings left there. The player walking out through the door
   // (or standing where the solution ran out) does nothing more, as he did when it was recorded.
-  if (k >= g.replay.totalactioncount) return 0;
+  if (k >= g.replay.totalactioncount) return game::kActionIdle;
   return g.demo[0][k];
 }
 

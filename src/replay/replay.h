@@ -41,8 +41,8 @@ void loadreplay(game::Game& g);
 // then one more tick spent in the current entry, moving on to the next entry when its run is over.
 void replaystep(game::Game& g);
 
-// The action code the replay stands at this tick: g.demo[0][actioncount], or 0 (no action) once
-// the replay has reached the slot of the exit, past the runs its solution holds.
+// The action code the replay stands at this tick: g.demo[0][actioncount], or idle once the replay
+// has reached the slot of the exit, past the runs its solution holds.
 int replaycode(game::Game& g);
 
 }  // namespace replay

@@ -63,7 +63,7 @@ TEST_F(Loop, FallingOutOfTheBottomEntersTheTopmostRoomOfTheColumn) {
   addroom(0, 3);
   g.world.roomy = 3;
   place(100, 580);
-  player().state = play::kFalling;
+  player().state = game::kFalling;
   tick();
   EXPECT_EQ(g.world.roomy, 1);
   EXPECT_EQ(player().y, 16);  // in at y 4, then the fall goes on
@@ -72,7 +72,7 @@ TEST_F(Loop, FallingOutOfTheBottomEntersTheTopmostRoomOfTheColumn) {
 TEST_F(Loop, ClimbingOutOfTheTopOfTheOnlyRoomComesBackAtItsBottom) {
   ladder(4, 0, 23);
   place(96, -1);
-  player().state = play::kClimbing;
+  player().state = game::kClimbing;
   hold(kUp);
   play::updateplayer(game());
   EXPECT_EQ(player().y, 568);  // in at 571, then one step of the climb
@@ -179,7 +179,7 @@ TEST_F(Loop, LeavingThroughTheDoorTakes326TicksAndSavesAUserLevelsSolution) {
   g.game.levelno = 0;
   place(264, kStandY);
   tick();
-  EXPECT_EQ(player().state, play::kLeaving);
+  EXPECT_EQ(player().state, game::kLeaving);
   EXPECT_EQ(g.exitdoor.goldleft, 17);
   EXPECT_TRUE(g.world.enemylist.empty());
   EXPECT_EQ(g.replay.lastactiontype, 100);
@@ -207,7 +207,7 @@ TEST_F(Loop, TheDoorIsEnteredOnlyFromItsMiddle) {
     player().state = 0;
     place(c.x, kStandY);
     play::testexitdoor(g);
-    EXPECT_EQ(player().state == play::kLeaving, c.enters);
+    EXPECT_EQ(player().state == game::kLeaving, c.enters);
   }
 }
 
@@ -232,7 +232,7 @@ TEST_F(Loop, DyingEndsInARetryOrOnHardDifficultyWithoutLivesInGameOver) {
     player().lives = c.lives;
     hit(kF5);
     tick();
-    EXPECT_EQ(player().state, play::kDying);
+    EXPECT_EQ(player().state, game::kDying);
     EXPECT_EQ(player().lives, c.lives - 1);
     ticks(150);
     EXPECT_EQ(g.game.state, game::kStatePlay);

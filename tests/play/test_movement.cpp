@@ -46,16 +46,16 @@ TEST_F(Movement, ClimbsALadderLinedUpAndStepsOutOnTop) {
   place(236, kStandY);
   hold(kUp);
   tick();
-  EXPECT_EQ(player().state, play::kClimbing);
+  EXPECT_EQ(player().state, game::kClimbing);
   EXPECT_EQ(player().x, 240);  // lined up on the ladder's left column
   EXPECT_EQ(player().y, kStandY - 3);
   EXPECT_EQ(player().facing, 2);
   EXPECT_EQ(player().frame, 8);
   ticks(79);
-  EXPECT_EQ(player().state, play::kClimbing);
+  EXPECT_EQ(player().state, game::kClimbing);
   EXPECT_EQ(player().y, 192);
   tick();
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().state, game::kStanding);
   EXPECT_EQ(player().y, 192);
   ticks(5);  // standing on the ladder's top, up does nothing more
   EXPECT_EQ(player().y, 192);
@@ -65,7 +65,7 @@ TEST_F(Movement, ClimbsALadderLinedUpAndStepsOutOnTop) {
   hold(kLeft);
   hold(kRight);
   ticks(100);
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().state, game::kStanding);
   EXPECT_EQ(player().x, 240);
   EXPECT_EQ(player().y, kStandY);
 }
@@ -77,7 +77,7 @@ TEST_F(Movement, AJumpCarriesFiftyOnePixelsAcrossAndLandsWhereItStarted) {
   hit(kSpace);
   tick();
   release(kRight);
-  EXPECT_EQ(player().state, play::kJumping);
+  EXPECT_EQ(player().state, game::kJumping);
   EXPECT_EQ(player().frame, 125);
   EXPECT_EQ(game().look.rectjump, 1);
   int highest = kStandY;
@@ -86,10 +86,10 @@ TEST_F(Movement, AJumpCarriesFiftyOnePixelsAcrossAndLandsWhereItStarted) {
     highest = std::min(highest, player().y);
   }
   EXPECT_EQ(highest, kStandY - 45);
-  EXPECT_EQ(player().state, play::kFalling);  // the jump's 18 steps are over
+  EXPECT_EQ(player().state, game::kFalling);  // the jump's 18 steps are over
   EXPECT_EQ(player().x, 151);
   tick();
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().state, game::kStanding);
   EXPECT_EQ(player().x, 151);
   EXPECT_EQ(player().y, kStandY);
 }
@@ -103,7 +103,7 @@ TEST_F(Movement, AJumpIntoAOneTileStepHopsOntoIt) {
   tick();
   release(kRight);
   ticks(39);
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().state, game::kStanding);
   EXPECT_EQ(player().x, 157);
   EXPECT_EQ(player().y, 17 * 24);
 }
@@ -121,7 +121,7 @@ TEST_F(Movement, JumpsAreRefusedUnderABreakableOrUnbreakableCeiling) {
     player().state = 0;
     hit(kSpace);
     tick();
-    EXPECT_EQ(player().state == play::kJumping, c.jumps);
+    EXPECT_EQ(player().state == game::kJumping, c.jumps);
     ticks(40);
   }
 }
@@ -129,14 +129,14 @@ TEST_F(Movement, JumpsAreRefusedUnderABreakableOrUnbreakableCeiling) {
 TEST_F(Movement, FallsTwelvePixelsATickAndLandsSnappedToTheRow) {
   floor();
   place(100, 96);
-  player().state = play::kFalling;
+  player().state = game::kFalling;
   for (int i = 1; i <= 28; ++i) {
     tick();
     ASSERT_EQ(player().y, 96 + 12 * i);
   }
   EXPECT_EQ(player().falltime, 28);
   tick();
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().state, game::kStanding);
   EXPECT_EQ(player().y, kStandY);
   EXPECT_EQ(player().falltime, 0);
 }
@@ -145,9 +145,9 @@ TEST_F(Movement, AFallStopsOnTheTopOfALadder) {
   floor();
   ladder(4, 10, 19);
   place(96, 0);
-  player().state = play::kFalling;
+  player().state = game::kFalling;
   ticks(30);
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().state, game::kStanding);
   EXPECT_EQ(player().y, 192);
 }
 
@@ -155,7 +155,7 @@ TEST_F(Movement, WalkingOffAnEdgeFallsExceptRightAtTheRoomsLeftSide) {
   const struct {
     int from;
     int state;
-  } cases[] = {{6, play::kStanding}, {9, play::kFalling}};
+  } cases[] = {{6, game::kStanding}, {9, game::kFalling}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from);
     place(c.from, kStandY, 0);
@@ -175,7 +175,7 @@ TEST_F(Movement, UpUnderASolidTileDoesNotClimbButSnapsToTheRow) {
   place(100, 434);
   hold(kUp);
   tick();
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().state, game::kStanding);
   EXPECT_EQ(player().y, 432);
   EXPECT_EQ(player().x, 100);
 }
@@ -184,12 +184,12 @@ TEST_F(Movement, AKnifeCanBeThrownInMidFall) {
   floor();
   player().tool = 1;
   place(100, 96);
-  player().state = play::kFalling;
+  player().state = game::kFalling;
   hit(kSpace);
   tick();
   EXPECT_EQ(game().world.weaponlist.size(), 1u);
   EXPECT_EQ(player().tool, 0);
-  EXPECT_EQ(player().state, play::kFalling);
+  EXPECT_EQ(player().state, game::kFalling);
   EXPECT_EQ(player().y, 108);
 }
 

@@ -88,7 +88,7 @@ TEST_F(Mummies, LeavesTheCoffinOnTheTicksOfItsSequence) {
   EXPECT_EQ(e.x, 5 * 24 + 30);
   EXPECT_EQ(e.frame, 2);  // walking right
   EXPECT_EQ(e.animframe, 0);
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().state, game::kStanding);
 }
 
 TEST_F(Mummies, CoffinSoundsOnlyInThePlayersRoom) {
@@ -338,7 +338,7 @@ TEST_P(MummyCatch, CatchesAPlayerWithinReachEvenAtAClosedCoffin) {
   play::updateenemies(game());
   EXPECT_EQ(e.state, kCoffin);
   EXPECT_EQ(e.visible, 0);
-  EXPECT_EQ(player().state, c.caught ? play::kDying : play::kStanding);
+  EXPECT_EQ(player().state, c.caught ? game::kDying : game::kStanding);
   EXPECT_EQ(player().lives, c.caught ? 1 : 2);
 }
 
@@ -362,7 +362,7 @@ TEST_F(Mummies, NoCatchOutsideThePlayersRoomOrByADeadMummy) {
   dead.state = kDead;
   dead.statetimer = 20;
   play::updateenemies(game());
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().state, game::kStanding);
   EXPECT_EQ(player().lives, 2);
 }
 
@@ -372,7 +372,7 @@ TEST_F(Mummies, TwoMummiesTouchingInOneTickTakeOneLife) {
   mummy(kStupid, 5);
   mummy(kSmart, 5);
   play::updateenemies(game());
-  EXPECT_EQ(player().state, play::kDying);
+  EXPECT_EQ(player().state, game::kDying);
   EXPECT_EQ(player().lives, 1);
 }
 

@@ -146,7 +146,7 @@ TEST_P(PauseTouch, PlayerDroppingOntoItDiesWithoutLosingALife) {
   place(e.x + k.dx, e.y + k.dy);
   game().play.bld = game().play.brd = k.feet;
   update(e);
-  EXPECT_EQ(player().state == play::kDying, k.killed);
+  EXPECT_EQ(player().state == game::kDying, k.killed);
   EXPECT_EQ(player().lives, 2);
 }
 
@@ -169,7 +169,7 @@ TEST_F(RollingTest, PauseTouchMeasuresRoomsSevenSixtySevenApart) {
   place(240, 18 * 24);
   game().play.bld = game().play.brd = 0;
   update(e);
-  EXPECT_EQ(player().state, play::kDying);
+  EXPECT_EQ(player().state, game::kDying);
 }
 
 struct ChoiceCase {
@@ -275,8 +275,8 @@ TEST_F(RollingTest, RestingMummyIsAPlatformThatGivesWayWhenItsRestEnds) {
   release(playtest::kRight);
   EXPECT_EQ(player().y, 16 * 24);
   EXPECT_GT(player().x, 240);
-  EXPECT_NE(player().state, play::kFalling);
-  EXPECT_NE(player().state, play::kDying);
+  EXPECT_NE(player().state, game::kFalling);
+  EXPECT_NE(player().state, game::kDying);
   // Its rest over, the cells go back and his next step drops him into it.
   while (e.state == 21) {
     update(e);
@@ -298,7 +298,7 @@ TEST_F(RollingTest, PlayerStandingOnARestingMummyComesToNoHarmInFullTicks) {
   place(240, 16 * 24);
   ticks(300);
   EXPECT_EQ(e.state, 21);
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().state, game::kStanding);
   EXPECT_EQ(player().lives, 2);
   EXPECT_EQ(player().y, 16 * 24);
 }

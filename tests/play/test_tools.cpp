@@ -16,12 +16,12 @@ constexpr int kPressedRight = 8 * 24 - 48 + 3;
 TEST_F(Tools, AHammerAgainstAnUnbreakableWallDoesNothing) {
   floor();
   column(8, 18, 19, 1);
-  player().tool = play::kHammer;
+  player().tool = game::kHammer;
   place(kPressedRight, kStandY);
   hit(kSpace);
   tick();
-  EXPECT_EQ(player().tool, play::kHammer);
-  EXPECT_EQ(player().state, play::kStanding);
+  EXPECT_EQ(player().tool, game::kHammer);
+  EXPECT_EQ(player().state, game::kStanding);
 }
 
 TEST_F(Tools, WallToolsBreakOneOrTwoColumnsAndStepIntoTheOpening) {
@@ -31,9 +31,9 @@ TEST_F(Tools, WallToolsBreakOneOrTwoColumnsAndStepIntoTheOpening) {
     int frame, ticks, x;
     int column9;
   } cases[] = {
-      {"hammer", play::kHammer, 2, 96, 45, kPressedRight + 24, 2},
-      {"drill, breakable backed by unbreakable", play::kDrill, 1, 88, 45, kPressedRight + 24, 1},
-      {"drill through two columns", play::kDrill, 2, 88, 90, kPressedRight + 24, 0},
+      {"hammer", game::kHammer, 2, 96, 45, kPressedRight + 24, 2},
+      {"drill, breakable backed by unbreakable", game::kDrill, 1, 88, 45, kPressedRight + 24, 1},
+      {"drill through two columns", game::kDrill, 2, 88, 90, kPressedRight + 24, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -47,17 +47,17 @@ TEST_F(Tools, WallToolsBreakOneOrTwoColumnsAndStepIntoTheOpening) {
     place(kPressedRight, kStandY);
     hit(kSpace);
     tick();
-    EXPECT_EQ(player().state, play::kBreaking);
+    EXPECT_EQ(player().state, game::kBreaking);
     EXPECT_EQ(player().frame, c.frame);
-    EXPECT_EQ(player().tool, c.tool + play::kAtWork);
+    EXPECT_EQ(player().tool, c.tool + game::kAtWork);
     EXPECT_EQ(g.play.showtip, 0);
     EXPECT_EQ(at(8, 18), 0);  // cleared from the first tick
     EXPECT_EQ(at(8, 19), 0);
     EXPECT_EQ(g.replay.lastactiontype, 9);  // the tick the work starts records it
     ticks(c.ticks - 2);
-    EXPECT_EQ(player().state, play::kBreaking);
+    EXPECT_EQ(player().state, game::kBreaking);
     tick();
-    EXPECT_EQ(player().state, play::kStanding);
+    EXPECT_EQ(player().state, game::kStanding);
     EXPECT_EQ(player().tool, 0);
     EXPECT_EQ(player().x, c.x);
     EXPECT_EQ(player().frame, 4);
@@ -73,10 +73,10 @@ TEST_F(Tools, FloorToolsOpenTheTwoCellsBesideTheFeetAndThePlayerKeepsStanding) {
     int first;  // the left one of the two columns dug
     int frame, ticks, rows;
   } cases[] = {
-      {"scoop right, column aligned", play::kScoop, 1, 96, 6, 112, 45, 1},
-      {"scoop left", play::kScoop, 0, 96, 3, 108, 45, 1},
-      {"pickaxe right, two rows", play::kPickaxe, 1, 96, 6, 104, 90, 2},
-      {"pickaxe left, two rows", play::kPickaxe, 0, 96, 3, 100, 90, 2},
+      {"scoop right, column aligned", game::kScoop, 1, 96, 6, 112, 45, 1},
+      {"scoop left", game::kScoop, 0, 96, 3, 108, 45, 1},
+      {"pickaxe right, two rows", game::kPickaxe, 1, 96, 6, 104, 90, 2},
+      {"pickaxe left, two rows", game::kPickaxe, 0, 96, 3, 100, 90, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,10 +87,10 @@ TEST_F(Tools, FloorToolsOpenTheTwoCellsBesideTheFeetAndThePlayerKeepsStanding) {
     place(c.x, kStandY, c.facing);
     hit(kSpace);
     tick();
-    EXPECT_EQ(player().state, play::kDigging);
+    EXPECT_EQ(player().state, game::kDigging);
     EXPECT_EQ(player().frame, c.frame);
     ticks(c.ticks - 1);
-    EXPECT_EQ(player().state, play::kStanding);
+    EXPECT_EQ(player().state, game::kStanding);
     EXPECT_EQ(player().tool, 0);
     EXPECT_EQ(player().x, c.x);
     EXPECT_EQ(player().y, kStandY);
@@ -105,7 +105,7 @@ TEST_F(Tools, FloorToolsOpenTheTwoCellsBesideTheFeetAndThePlayerKeepsStanding) {
 TEST_F(Tools, AThrowMakesAWeaponAndTheNextPressJumps) {
   const struct {
     int tool, kind, frame;
-  } cases[] = {{play::kKnife, 0, 56}, {play::kBoomerang, 1, 59}};
+  } cases[] = {{game::kKnife, 0, 56}, {game::kBoomerang, 1, 59}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);
     game::Game& g = game();
@@ -127,13 +127,13 @@ TEST_F(Tools, AThrowMakesAWeaponAndTheNextPressJumps) {
     EXPECT_EQ(w.roomx, 1);
     EXPECT_EQ(w.x, 100 + 768);
     EXPECT_EQ(w.y, kStandY);
-    EXPECT_EQ(w.startx, c.tool == play::kKnife ? 100 : 0);
+    EXPECT_EQ(w.startx, c.tool == game::kKnife ? 100 : 0);
     EXPECT_EQ(player().tool, 0);
     EXPECT_EQ(player().frame, 0);
     EXPECT_EQ(g.replay.lastactiontype, 8);
     hit(kSpace);
     tick();
-    EXPECT_EQ(player().state, play::kJumping);
+    EXPECT_EQ(player().state, game::kJumping);
     ticks(40);
   }
 }
@@ -146,11 +146,11 @@ TEST_F(Tools, NoThrowWhileWalkingOutThroughTheExit) {
   game::Game& g = game();
   g.world.weaponlist.clear();
   floor();
-  player().tool = play::kKnife;
-  player().state = play::kLeaving;
+  player().tool = game::kKnife;
+  player().state = game::kLeaving;
   place(100, kStandY, 0);
   hit(kSpace);
   tick();
   EXPECT_EQ(g.world.weaponlist.size(), 0u);
-  EXPECT_EQ(player().tool, play::kKnife);
+  EXPECT_EQ(player().tool, game::kKnife);
 }

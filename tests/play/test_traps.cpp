@@ -33,29 +33,29 @@ class Traps : public PlayTest {
     return t;
   }
   // A trap wall as play sees it: `y` is its trigger row, the wall runs from y - length to y + 1.
-  data::traps& trapwall(int x, int y, int length) { return trap(play::kTrapWall, x, y, length); }
+  data::traps& trapwall(int x, int y, int length) { return trap(game::kTrapWall, x, y, length); }
   data::traps& trapfloor(int x, int y) {
     row(y + 1, x, x + 3, data::kHiddenSolid);
-    return trap(play::kTrapFloor, x, y);
+    return trap(game::kTrapFloor, x, y);
   }
   data::traps& trapladder(int x, int y, int length) {
     column(x, y, y + length - 1, data::kTwoPassLadder);
     column(x + 1, y, y + length - 1, data::kLadderRight);
-    return trap(play::kTrapLadder, x, y, length);
+    return trap(game::kTrapLadder, x, y, length);
   }
   data::traps& stone(int x, int y, int rx = 0, int ry = 0) {
     for (int r = y; r < y + 2; ++r) row(r, x, x + 1, data::kUnbreakable, rx, ry);
-    return trap(play::kTrapStone, x, y, 0, rx, ry);
+    return trap(game::kTrapStone, x, y, 0, rx, ry);
   }
   // A door four cells high standing on the floor; it opens its first frame for kinds 4 and 6,
   // its last for 5 and 7.
   data::traps& door(int kind, int x) {
     constexpr int length = 5, top = kFloorRow - 4;
     data::traps& t = trap(kind, x, top, length);
-    const bool twoway = kind == play::kDoorTwoWayLeft || kind == play::kDoorTwoWayRight;
-    const bool startslast = kind == play::kDoorTwoWayRight || kind == play::kDoorOneWayRight;
+    const bool twoway = kind == game::kDoorTwoWayLeft || kind == game::kDoorTwoWayRight;
+    const bool startslast = kind == game::kDoorTwoWayRight || kind == game::kDoorOneWayRight;
     t.frame = length * 4 - (twoway ? 12 : 0) + (startslast ? 3 : 0);
-    const bool blocksright = kind == play::kDoorTwoWayLeft || kind == play::kDoorOneWayLeft;
+    const bool blocksright = kind == game::kDoorTwoWayLeft || kind == game::kDoorOneWayLeft;
     column(blocksright ? x + 1 : x, top, top + length - 2, data::kUnbreakable);
     return t;
   }
@@ -70,7 +70,7 @@ class Traps : public PlayTest {
     addroom(0, 0);
     g.world.traplist.clear();
     g.world.roomx = g.world.roomy = 0;
-    player().state = play::kStanding;
+    player().state = game::kStanding;
     player().stepcount = 0;
     g.play.dx = 0;
     for (const int k : {kLeft, kRight, kUp, kDown}) release(k);
@@ -137,15 +137,15 @@ TEST_F(Traps, ATrapWallTriggersOnlyForAStandingPlayerWithinEightPixelsOfItsColum
     int x, y, state, roomx;
     bool triggers;
   } cases[] = {
-      {"on the column", 240, kStandY, play::kStanding, 0, true},
-      {"8 px left", 232, kStandY, play::kStanding, 0, true},
-      {"8 px right", 248, kStandY, play::kStanding, 0, true},
-      {"9 px left", 231, kStandY, play::kStanding, 0, false},
-      {"9 px right", 249, kStandY, play::kStanding, 0, false},
-      {"jumping", 240, kStandY - 20, play::kJumping, 0, false},
-      {"falling", 240, kStandY - 12, play::kFalling, 0, false},
-      {"above the box", 240, 336, play::kStanding, 0, false},
-      {"in another room", 240, kStandY, play::kStanding, 1, false},
+      {"on the column", 240, kStandY, game::kStanding, 0, true},
+      {"8 px left", 232, kStandY, game::kStanding, 0, true},
+      {"8 px right", 248, kStandY, game::kStanding, 0, true},
+      {"9 px left", 231, kStandY, game::kStanding, 0, false},
+      {"9 px right", 249, kStandY, game::kStanding, 0, false},
+      {"jumping", 240, kStandY - 20, game::kJumping, 0, false},
+      {"falling", 240, kStandY - 12, game::kFalling, 0, false},
+      {"above the box", 240, 336, game::kStanding, 0, false},
+      {"in another room", 240, kStandY, game::kStanding, 1, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -220,11 +220,11 @@ TEST_F(Traps, AUsedUpTwoPassLadderLeavesTwoBreakableCellsAtItsTop) {
 
   // Up and down without stepping on solid ground in between: one pass.
   hold(kUp);
-  until([&] { return player().state == play::kStanding && player().y == 192; });
+  until([&] { return player().state == game::kStanding && player().y == 192; });
   release(kUp);
   EXPECT_EQ(t.usecount, 1);
   hold(kDown);
-  until([&] { return player().state == play::kStanding && player().y == kStandY; });
+  until([&] { return player().state == game::kStanding && player().y == kStandY; });
   release(kDown);
   EXPECT_EQ(t.usecount, 1);
   EXPECT_EQ(t.touching, 1);
@@ -241,7 +241,7 @@ TEST_F(Traps, AUsedUpTwoPassLadderLeavesTwoBreakableCellsAtItsTop) {
   until([&] { return t.usecount == 2; });
   release(kUp);
   hold(kDown);
-  until([&] { return player().state == play::kStanding && player().y == kStandY; });
+  until([&] { return player().state == game::kStanding && player().y == kStandY; });
   release(kDown);
   ASSERT_NE(first(), nullptr);
   EXPECT_EQ(started("Ladder.ogg"), 0);
@@ -451,7 +451,8 @@ class Doors : public Traps {
     for (int n = 0; n < limit; ++n) {
       tick();
       if (counted < 0 && t.usecount == 1) counted = 0;
-      if (player().state >= play::kDoorFirst && player().state <= play::kDoorLast) {
+      if (player().state >= game::kPassingTwoWayLeft &&
+          player().state <= game::kPassingOneWayRight) {
         release(key);
         return counted;
       }
@@ -463,19 +464,19 @@ class Doors : public Traps {
   // The rest of a passage: the player is let go after 30 ticks of it.
   void finishpassage() {
     ticks(28);
-    EXPECT_GE(player().state, play::kDoorFirst);
+    EXPECT_GE(player().state, game::kPassingTwoWayLeft);
     tick();
-    EXPECT_EQ(player().state, play::kStanding);
+    EXPECT_EQ(player().state, game::kStanding);
   }
 };
 
 TEST_F(Doors, ATwoWayDoorOpensAfter40TicksOfPushingAndThenFacesTheOtherWay) {
   floor();
-  data::traps& t = door(play::kDoorTwoWayLeft, 10);
+  data::traps& t = door(game::kDoorTwoWayLeft, 10);
   place(12 * 24, kStandY, 0);
   EXPECT_EQ(pushuntilopen(t, kLeft), 39);
   EXPECT_EQ(player().state, 22);
-  EXPECT_EQ(t.kind, play::kDoorTwoWayRight);
+  EXPECT_EQ(t.kind, game::kDoorTwoWayRight);
   EXPECT_EQ(t.active, 2);
   EXPECT_EQ(started("RLDoor.ogg"), 1);
   for (int r = 16; r < 20; ++r) EXPECT_EQ(at(11, r), 0) << r;
@@ -495,7 +496,7 @@ TEST_F(Doors, ATwoWayDoorOpensAfter40TicksOfPushingAndThenFacesTheOtherWay) {
   place(7 * 24, kStandY, 1);
   EXPECT_EQ(pushuntilopen(t, kRight), 39);
   EXPECT_EQ(player().state, 23);
-  EXPECT_EQ(t.kind, play::kDoorTwoWayLeft);
+  EXPECT_EQ(t.kind, game::kDoorTwoWayLeft);
   finishpassage();
   EXPECT_EQ(t.frame, 8);
   for (int r = 16; r < 20; ++r) {
@@ -504,7 +505,7 @@ TEST_F(Doors, ATwoWayDoorOpensAfter40TicksOfPushingAndThenFacesTheOtherWay) {
   }
   place(12 * 24, kStandY, 0);
   EXPECT_EQ(pushuntilopen(t, kLeft), 39);
-  EXPECT_EQ(t.kind, play::kDoorTwoWayRight);
+  EXPECT_EQ(t.kind, game::kDoorTwoWayRight);
 }
 
 TEST_F(Doors, ADoorPushedAgainstItsWayOnlyCountsTo40AndStartsOver) {
@@ -512,10 +513,10 @@ TEST_F(Doors, ADoorPushedAgainstItsWayOnlyCountsTo40AndStartsOver) {
     const char* name;
     int kind, x, facing, key;
   } cases[] = {
-      {"two-way right to left, pushed from the left", play::kDoorTwoWayLeft, 7 * 24, 1, kRight},
-      {"two-way left to right, pushed from the right", play::kDoorTwoWayRight, 12 * 24, 0, kLeft},
-      {"one-way right to left, pushed from the left", play::kDoorOneWayLeft, 7 * 24, 1, kRight},
-      {"one-way left to right, pushed from the right", play::kDoorOneWayRight, 12 * 24, 0, kLeft},
+      {"two-way right to left, pushed from the left", game::kDoorTwoWayLeft, 7 * 24, 1, kRight},
+      {"two-way left to right, pushed from the right", game::kDoorTwoWayRight, 12 * 24, 0, kLeft},
+      {"one-way right to left, pushed from the left", game::kDoorOneWayLeft, 7 * 24, 1, kRight},
+      {"one-way left to right, pushed from the right", game::kDoorOneWayRight, 12 * 24, 0, kLeft},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -533,7 +534,7 @@ TEST_F(Doors, ADoorPushedAgainstItsWayOnlyCountsTo40AndStartsOver) {
       if (before == 39 && t.usecount == 0) ++restarts;
     }
     release(c.key);
-    EXPECT_EQ(player().state, play::kStanding);
+    EXPECT_EQ(player().state, game::kStanding);
     EXPECT_EQ(most, 39);
     EXPECT_GE(restarts, 2);
     EXPECT_EQ(t.kind, c.kind);
@@ -547,8 +548,8 @@ TEST_F(Doors, AOneWayDoorLetsThePlayerThroughAndSwingsBackShutKeepingItsCells) {
     const char* name;
     int kind, x, facing, key, state, blocking, endx;
   } cases[] = {
-      {"right to left", play::kDoorOneWayLeft, 12 * 24, 0, kLeft, 24, 11, 10 * 24 - 24},
-      {"left to right", play::kDoorOneWayRight, 7 * 24, 1, kRight, 25, 10, 10 * 24 + 24},
+      {"right to left", game::kDoorOneWayLeft, 12 * 24, 0, kLeft, 24, 11, 10 * 24 - 24},
+      {"left to right", game::kDoorOneWayRight, 7 * 24, 1, kRight, 25, 10, 10 * 24 + 24},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,7 +21,7 @@ constexpr int kMummyFrames[] = {22, 24, 26, 14};  // Enemies.png, by kind
 class Weapons : public PlayTest {
  protected:
   // A weapon at world pixels (x, y), in the room those pixels fall in at the full room size.
-  data::weapons& weapon(int x, int y, int direction, int state = play::kWeaponFlying,
+  data::weapons& weapon(int x, int y, int direction, int state = game::kWeaponFlying,
                         int kind = kKnife) {
     data::weapons& w = game().world.weaponlist.create();
     w.x = x;
@@ -73,8 +73,8 @@ TEST_F(Weapons, AThrowBesideAWallSticksOnItsSecondUpdateDropsAndLandsAsAnItemToT
     int stuckx;     // snapped beside the wall
     const char* sound;
   } cases[] = {
-      {"knife to the right", play::kKnife, kKnife, kRightward, 8, 144, 153, 144, "Knife.ogg"},
-      {"boomerang to the left", play::kBoomerang, kBoomerang, kLeftward, 3, 96, 87, 96,
+      {"knife to the right", game::kKnife, kKnife, kRightward, 8, 144, 153, 144, "Knife.ogg"},
+      {"boomerang to the left", game::kBoomerang, kBoomerang, kLeftward, 3, 96, 87, 96,
        "Boome.ogg"},
   };
   for (const auto& c : cases) {
@@ -98,7 +98,7 @@ TEST_F(Weapons, AThrowBesideAWallSticksOnItsSecondUpdateDropsAndLandsAsAnItemToT
     EXPECT_EQ(started(c.sound), 0);
 
     tick();
-    EXPECT_EQ(w.state, play::kWeaponFlying);
+    EXPECT_EQ(w.state, game::kWeaponFlying);
     EXPECT_EQ(w.x, c.firststep);
     EXPECT_EQ(w.soundplayed, 1);
     EXPECT_EQ(started(c.sound), 1);
@@ -106,16 +106,16 @@ TEST_F(Weapons, AThrowBesideAWallSticksOnItsSecondUpdateDropsAndLandsAsAnItemToT
     // Out of the way, or he would catch it as it drops past him.
     place(400, kStandY, c.facing);
     tick();
-    EXPECT_EQ(w.state, play::kWeaponStuck);
+    EXPECT_EQ(w.state, game::kWeaponStuck);
     EXPECT_EQ(w.x, c.stuckx);
     EXPECT_EQ(w.y, kStandY);
     EXPECT_EQ(started(c.sound), 0);
 
     ticks(40);
-    EXPECT_EQ(w.state, play::kWeaponStuck);
+    EXPECT_EQ(w.state, game::kWeaponStuck);
     EXPECT_EQ(w.stucktime, 40);
     tick();
-    EXPECT_EQ(w.state, play::kWeaponFalling);
+    EXPECT_EQ(w.state, game::kWeaponFalling);
     EXPECT_EQ(w.stucktime, 0);
     EXPECT_EQ(w.x, c.stuckx);
 
@@ -168,7 +168,7 @@ TEST_F(Weapons, FlightStopsOnTheProbesOfItsDirection) {
       const data::weapons& w = weapon(245, 240, c.direction);
       update();
       const bool stops = c.stops && code <= 2;
-      EXPECT_EQ(w.state, stops ? play::kWeaponStuck : play::kWeaponFlying);
+      EXPECT_EQ(w.state, stops ? game::kWeaponStuck : game::kWeaponFlying);
       EXPECT_EQ(w.x, stops || !c.stops ? c.x : 245 + (c.direction == kRightward ? 9 : -9));
       EXPECT_EQ(w.y, 240);
       if (c.column >= 0) cell(c.column, c.row, 0);
@@ -180,10 +180,10 @@ TEST_F(Weapons, TheThrowSoundPlaysOnceEvenWhenTheWeaponSticksAtOnce) {
   game::Game& g = game();
   g.rt.logStartedSounds(true);
   cell(12, 11, 1);
-  data::weapons& w = weapon(245, 240, kRightward, play::kWeaponFlying, kBoomerang);
+  data::weapons& w = weapon(245, 240, kRightward, game::kWeaponFlying, kBoomerang);
   w.soundplayed = 0;
   update();
-  EXPECT_EQ(w.state, play::kWeaponStuck);
+  EXPECT_EQ(w.state, game::kWeaponStuck);
   EXPECT_EQ(started("Boome.ogg"), 1);
   update(50);
   EXPECT_EQ(started("Boome.ogg"), 0);
@@ -191,8 +191,8 @@ TEST_F(Weapons, TheThrowSoundPlaysOnceEvenWhenTheWeaponSticksAtOnce) {
 }
 
 TEST_F(Weapons, ThePictureSpinsOneFrameEverySixTicksInEveryState) {
-  const data::weapons& stuck = weapon(300, 240, kRightward, play::kWeaponStuck);
-  const data::weapons& flying = weapon(100, 100, kRightward, play::kWeaponFlying);
+  const data::weapons& stuck = weapon(300, 240, kRightward, game::kWeaponStuck);
+  const data::weapons& flying = weapon(100, 100, kRightward, game::kWeaponFlying);
   const struct {
     int updates, animframe, spintick;
   } steps[] = {{5, 0, 5}, {1, 1, 0}, {6, 2, 0}, {6, 0, 0}, {3, 0, 3}};
@@ -211,13 +211,13 @@ TEST_F(Weapons, ThePlayerCatchesOnlyAfterEightTicksWithEmptyHandsAndNeverWhileIt
     int tool, playerstate;
     bool caught;
   } cases[] = {
-      {"flying, ninth tick", play::kWeaponFlying, kKnife, 8, 0, play::kStanding, true},
-      {"flying, eighth tick", play::kWeaponFlying, kKnife, 7, 0, play::kStanding, false},
-      {"falling boomerang", play::kWeaponFalling, kBoomerang, 40, 0, play::kStanding, true},
-      {"stuck", play::kWeaponStuck, kKnife, 40, 0, play::kStanding, false},
-      {"hand full", play::kWeaponFlying, kKnife, 20, play::kHammer, play::kStanding, false},
-      {"player jumping", play::kWeaponFlying, kKnife, 20, 0, play::kJumping, false},
-      {"player on a ladder", play::kWeaponFalling, kKnife, 20, 0, play::kClimbing, false},
+      {"flying, ninth tick", game::kWeaponFlying, kKnife, 8, 0, game::kStanding, true},
+      {"flying, eighth tick", game::kWeaponFlying, kKnife, 7, 0, game::kStanding, false},
+      {"falling boomerang", game::kWeaponFalling, kBoomerang, 40, 0, game::kStanding, true},
+      {"stuck", game::kWeaponStuck, kKnife, 40, 0, game::kStanding, false},
+      {"hand full", game::kWeaponFlying, kKnife, 20, game::kHammer, game::kStanding, false},
+      {"player jumping", game::kWeaponFlying, kKnife, 20, 0, game::kJumping, false},
+      {"player on a ladder", game::kWeaponFalling, kKnife, 20, 0, game::kClimbing, false},
   };
   for (const int facing : {0, 1}) {
     for (const auto& c : cases) {
@@ -259,7 +259,7 @@ TEST_F(Weapons, ACaughtWeaponHitsNothingInTheTickItIsCaught) {
 
 TEST_F(Weapons, AThrowNeverReturnsToTheHandAtOnce) {
   floor();
-  player().tool = play::kKnife;
+  player().tool = game::kKnife;
   place(300, kStandY, kRightward);
   hit(kSpace);
   tick();
@@ -280,23 +280,23 @@ TEST_F(Weapons, HitsKillMummiesAndStopOnlyARollingOne) {
     int kind, state, dx, dy;
     bool hit;
   } cases[] = {
-      {"stupid, 10 below", play::kWeaponFlying, 0, 1, 9, 10, true},
-      {"stupid, 10 above", play::kWeaponFlying, 0, 1, 9, -10, true},
-      {"stupid, 11 below", play::kWeaponFlying, 0, 1, 9, 11, false},
-      {"stupid, 11 above", play::kWeaponFlying, 0, 1, 9, -11, false},
-      {"smart, falling", play::kWeaponFlying, 1, 14, 20, 0, true},
-      {"jumping, climbing", play::kWeaponFlying, 3, 15, 20, 0, true},
-      {"jumping, turning", play::kWeaponFlying, 3, 19, 20, 0, true},
-      {"stupid, in its coffin", play::kWeaponFlying, 0, 0, 9, 0, false},
-      {"stupid, dead", play::kWeaponFlying, 0, 16, 9, 0, false},
-      {"stuck weapon", play::kWeaponStuck, 0, 1, 10, 0, true},
-      {"falling weapon", play::kWeaponFalling, 1, 1, 0, 20, true},
-      {"rolling, rolling", play::kWeaponFlying, 2, 20, 30, 0, true},
-      {"rolling, rolling, far below", play::kWeaponFlying, 2, 20, 15, 14, true},
-      {"rolling, resting", play::kWeaponFlying, 2, 21, 30, 0, false},
-      {"rolling, bouncing", play::kWeaponFlying, 2, 18, 30, 0, false},
-      {"rolling, falling", play::kWeaponFlying, 2, 14, 30, 0, false},
-      {"rolling, pausing", play::kWeaponFlying, 2, 19, 30, 0, false},
+      {"stupid, 10 below", game::kWeaponFlying, 0, 1, 9, 10, true},
+      {"stupid, 10 above", game::kWeaponFlying, 0, 1, 9, -10, true},
+      {"stupid, 11 below", game::kWeaponFlying, 0, 1, 9, 11, false},
+      {"stupid, 11 above", game::kWeaponFlying, 0, 1, 9, -11, false},
+      {"smart, falling", game::kWeaponFlying, 1, 14, 20, 0, true},
+      {"jumping, climbing", game::kWeaponFlying, 3, 15, 20, 0, true},
+      {"jumping, turning", game::kWeaponFlying, 3, 19, 20, 0, true},
+      {"stupid, in its coffin", game::kWeaponFlying, 0, 0, 9, 0, false},
+      {"stupid, dead", game::kWeaponFlying, 0, 16, 9, 0, false},
+      {"stuck weapon", game::kWeaponStuck, 0, 1, 10, 0, true},
+      {"falling weapon", game::kWeaponFalling, 1, 1, 0, 20, true},
+      {"rolling, rolling", game::kWeaponFlying, 2, 20, 30, 0, true},
+      {"rolling, rolling, far below", game::kWeaponFlying, 2, 20, 15, 14, true},
+      {"rolling, resting", game::kWeaponFlying, 2, 21, 30, 0, false},
+      {"rolling, bouncing", game::kWeaponFlying, 2, 18, 30, 0, false},
+      {"rolling, falling", game::kWeaponFlying, 2, 14, 30, 0, false},
+      {"rolling, pausing", game::kWeaponFlying, 2, 19, 30, 0, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,8 +309,8 @@ TEST_F(Weapons, HitsKillMummiesAndStopOnlyARollingOne) {
     e.animframe = 1;
     e.turns = 3;
     // Where the weapon will be when the hits are tested: the pictures touch in every case.
-    const int step = c.weaponstate == play::kWeaponFlying ? 9 : 0;
-    const int fall = c.weaponstate == play::kWeaponFalling ? 12 : 0;
+    const int step = c.weaponstate == game::kWeaponFlying ? 9 : 0;
+    const int fall = c.weaponstate == game::kWeaponFalling ? 12 : 0;
     w.x += step;
     w.y += fall;
     ASSERT_TRUE(touching(e, w));
@@ -327,8 +327,8 @@ TEST_F(Weapons, HitsKillMummiesAndStopOnlyARollingOne) {
       EXPECT_EQ(e.turns, before.turns);
       continue;
     }
-    EXPECT_EQ(w.state, play::kWeaponStuck);
-    EXPECT_EQ(w.stucktime, c.weaponstate == play::kWeaponStuck ? 6 : 5);
+    EXPECT_EQ(w.state, game::kWeaponStuck);
+    EXPECT_EQ(w.stucktime, c.weaponstate == game::kWeaponStuck ? 6 : 5);
     if (c.kind == 2) {
       EXPECT_EQ(e.state, 21);
       EXPECT_EQ(e.x, before.x / 24 * 24);
@@ -353,13 +353,13 @@ TEST_F(Weapons, OneWeaponHitsEveryMummyItTouchesInTheSameTick) {
   EXPECT_EQ(a.state, 16);
   EXPECT_EQ(b.state, 16);
   EXPECT_EQ(far.state, 1);
-  EXPECT_EQ(w.state, play::kWeaponStuck);
+  EXPECT_EQ(w.state, game::kWeaponStuck);
 }
 
 TEST_F(Weapons, AWeaponStuckInAWallKillsAMummyThatWalksIntoIt) {
   floor();
   column(8, 18, 19, 1);
-  const data::weapons& w = weapon(144, kStandY, kRightward, play::kWeaponStuck);
+  const data::weapons& w = weapon(144, kStandY, kRightward, game::kWeaponStuck);
   // Close enough to reach it well before the weapon drops out of the wall.
   data::enemies& e = mummy(0, 1, 240, kStandY);
   int updates = 0;
@@ -371,7 +371,7 @@ TEST_F(Weapons, AWeaponStuckInAWallKillsAMummyThatWalksIntoIt) {
   EXPECT_EQ(e.state, 16);
   EXPECT_GT(e.x, 144);  // on touching its picture, not after walking through it
   EXPECT_LT(e.x, 144 + 48);
-  EXPECT_EQ(w.state, play::kWeaponStuck);
+  EXPECT_EQ(w.state, game::kWeaponStuck);
   EXPECT_EQ(w.x, 144);
   EXPECT_EQ(w.stucktime, updates);  // a second hit does not make it stick longer
 }
@@ -393,7 +393,7 @@ TEST_F(Weapons, AFallingWeaponLandsOnSolidCellsOrRightLadderColumnsAndFallsThrou
     g.world.itemlist.clear();
     cell(10, 12, c.left);
     cell(11, 12, c.right);
-    const data::weapons& w = weapon(245, 240, kLeftward, play::kWeaponFalling, kBoomerang);
+    const data::weapons& w = weapon(245, 240, kLeftward, game::kWeaponFalling, kBoomerang);
     update();
     if (c.lands) {
       EXPECT_TRUE(g.world.weaponlist.empty());
@@ -405,7 +405,7 @@ TEST_F(Weapons, AFallingWeaponLandsOnSolidCellsOrRightLadderColumnsAndFallsThrou
       EXPECT_EQ(it.y, 10);
     } else {
       ASSERT_EQ(g.world.weaponlist.size(), 1u);
-      EXPECT_EQ(w.state, play::kWeaponFalling);
+      EXPECT_EQ(w.state, game::kWeaponFalling);
       EXPECT_EQ(w.y, 252);
       EXPECT_EQ(w.x, 245);
       EXPECT_TRUE(g.world.itemlist.empty());
@@ -418,7 +418,7 @@ TEST_F(Weapons, ALandedWeaponBecomesAnItemOnTheTileOfItsOwnRoomAndHitsNothingMor
   addroom(1, 1);
   // 239 and 23 pixels into room (1, 1) at the full room size: tile (9, 0).
   row(2, 0, 31, 1, 1, 1);
-  const data::weapons& w = weapon(768 + 239, 576 + 23, kRightward, play::kWeaponFalling);
+  const data::weapons& w = weapon(768 + 239, 576 + 23, kRightward, game::kWeaponFalling);
   const data::enemies& e = mummy(0, 1, w.x, w.y);
   ASSERT_TRUE(touching(e, w));
   update();
@@ -438,7 +438,7 @@ TEST_F(Weapons, AFallOverAnOpenFloorCarriesOnDownTheColumnUntilItLands) {
   game::Game& g = game();
   addroom(0, 1);
   row(10, 0, 31, 1, 0, 1);
-  weapon(300, 540, kRightward, play::kWeaponFalling);
+  weapon(300, 540, kRightward, game::kWeaponFalling);
   int updates = 0;
   while (!g.world.weaponlist.empty() && updates < 100) {
     update();
@@ -466,7 +466,7 @@ TEST_F(Weapons, AWeaponCrossesIntoTheNextRoomOrWrapsToTheFarEndOfTheRowOrColumn)
        750,
        100,
        kRightward,
-       play::kWeaponFlying,
+       game::kWeaponFlying,
        3,
        1,
        0,
@@ -477,7 +477,7 @@ TEST_F(Weapons, AWeaponCrossesIntoTheNextRoomOrWrapsToTheFarEndOfTheRowOrColumn)
        3 * 768 + 750,
        100,
        kRightward,
-       play::kWeaponFlying,
+       game::kWeaponFlying,
        3,
        0,
        0,
@@ -489,7 +489,7 @@ TEST_F(Weapons, AWeaponCrossesIntoTheNextRoomOrWrapsToTheFarEndOfTheRowOrColumn)
        3 * 768 + 747,
        100,
        kRightward,
-       play::kWeaponFlying,
+       game::kWeaponFlying,
        3,
        3,
        0,
@@ -500,7 +500,7 @@ TEST_F(Weapons, AWeaponCrossesIntoTheNextRoomOrWrapsToTheFarEndOfTheRowOrColumn)
        3 * 768 + 747,
        100,
        kRightward,
-       play::kWeaponFlying,
+       game::kWeaponFlying,
        4,
        0,
        0,
@@ -511,7 +511,7 @@ TEST_F(Weapons, AWeaponCrossesIntoTheNextRoomOrWrapsToTheFarEndOfTheRowOrColumn)
        768 + 20,
        100,
        kLeftward,
-       play::kWeaponFlying,
+       game::kWeaponFlying,
        3,
        0,
        0,
@@ -522,19 +522,19 @@ TEST_F(Weapons, AWeaponCrossesIntoTheNextRoomOrWrapsToTheFarEndOfTheRowOrColumn)
        20,
        100,
        kLeftward,
-       play::kWeaponFlying,
+       game::kWeaponFlying,
        3,
        2,
        0,
        2291,
        100},
-      {"left, alone in its row", {}, 20, 100, kLeftward, play::kWeaponFlying, 3, 0, 0, 757, 100},
+      {"left, alone in its row", {}, 20, 100, kLeftward, game::kWeaponFlying, 3, 0, 0, 757, 100},
       {"down into the room below",
        {{0, 1}},
        300,
        560,
        kRightward,
-       play::kWeaponFalling,
+       game::kWeaponFalling,
        3,
        0,
        1,
@@ -545,7 +545,7 @@ TEST_F(Weapons, AWeaponCrossesIntoTheNextRoomOrWrapsToTheFarEndOfTheRowOrColumn)
        300,
        2 * 576 + 560,
        kRightward,
-       play::kWeaponFalling,
+       game::kWeaponFalling,
        3,
        0,
        0,
@@ -556,7 +556,7 @@ TEST_F(Weapons, AWeaponCrossesIntoTheNextRoomOrWrapsToTheFarEndOfTheRowOrColumn)
        300,
        560,
        kRightward,
-       play::kWeaponFalling,
+       game::kWeaponFalling,
        3,
        0,
        0,
@@ -586,7 +586,7 @@ TEST_F(Weapons, AThrowFliesOnIntoTheNextRoomAndSticksInAWallThere) {
   floor();
   floor(1, 1, 0);
   column(20, 16, 19, 1, 1, 0);
-  player().tool = play::kKnife;
+  player().tool = game::kKnife;
   place(600, kStandY, kRightward);
   hit(kSpace);
   tick();
@@ -598,10 +598,10 @@ TEST_F(Weapons, AThrowFliesOnIntoTheNextRoomAndSticksInAWallThere) {
   tick();
   EXPECT_EQ(w.roomx, 1);
   EXPECT_EQ(w.x, 780);
-  EXPECT_EQ(w.state, play::kWeaponFlying);
+  EXPECT_EQ(w.state, game::kWeaponFlying);
   // The wall at column 20 of room (1, 0) stops it there, its picture over columns 18 and 19.
   ticks(60);
-  EXPECT_EQ(w.state, play::kWeaponStuck);
+  EXPECT_EQ(w.state, game::kWeaponStuck);
   EXPECT_EQ(w.x, (32 + 18) * 24);
 }
 

@@ -59,7 +59,7 @@ void Monkey::playKey(const game::Game& g, std::int64_t frame, std::vector<Event>
   // ticks once they have begun, so while neither has begun the level is sure to be still in
   // play then, and in the same mode.
   const int ps = g.player.state;
-  if (g.game.state != game::kStatePlay || ps == play::kDying || ps == play::kLeaving) return;
+  if (g.game.state != game::kStatePlay || ps == game::kDying || ps == game::kLeaving) return;
   if (frame < busyUntil_) return;
   if (g.run.demomode) {
     // A replay that died dies again the same way on every retry; one that goes on too long
@@ -110,7 +110,7 @@ void Monkey::playKey(const game::Game& g, std::int64_t frame, std::vector<Event>
 
 void Monkey::step(const game::Game& g, std::int64_t frame, std::vector<Event>& out) {
   replayTicks_ = g.run.demomode ? replayTicks_ + 1 : 0;
-  replayDied_ = g.run.demomode && (replayDied_ || g.player.state == play::kDying);
+  replayDied_ = g.run.demomode && (replayDied_ || g.player.state == game::kDying);
   const std::int64_t next = frame + 1;
   if (next >= nextChange_) newDirections(g, next, out);
   playKey(g, next, out);

@@ -67,7 +67,7 @@ struct Snapshot {
     // The depth of the work is set when work starts and read only while it lasts; a use of a
     // tool that finds nothing to work on sets it too, which its replay may not.
     const int st = g.player.state;
-    s.deep = st == play::kBreaking || st == play::kDigging ? p.deep : 0;
+    s.deep = st == game::kBreaking || st == game::kDigging ? p.deep : 0;
     s.digingtimer = p.digingtimer;
     s.digingcounter = p.digingcounter;
     s.digframe = p.digframe;
@@ -202,13 +202,13 @@ class Keys {
 void countMoves(const game::Game& g, const Snapshot& before, const Snapshot& after,
                 ReplayCheckReport::Moves& m) {
   const int s = g.player.state;
-  if (s == play::kStanding && after.player.x != before.player.x) ++m.walking;
-  if (s == play::kClimbing) ++m.climbing;
-  if (s == play::kJumping) ++m.jumping;
-  if (s == play::kFalling) ++m.falling;
-  if (s == play::kBreaking) ++m.breaking;
-  if (s == play::kDigging) ++m.digging;
-  if (s >= play::kDoorFirst && s <= play::kDoorLast) ++m.doors;
+  if (s == game::kStanding && after.player.x != before.player.x) ++m.walking;
+  if (s == game::kClimbing) ++m.climbing;
+  if (s == game::kJumping) ++m.jumping;
+  if (s == game::kFalling) ++m.falling;
+  if (s == game::kBreaking) ++m.breaking;
+  if (s == game::kDigging) ++m.digging;
+  if (s >= game::kPassingTwoWayLeft && s <= game::kPassingOneWayRight) ++m.doors;
   if (g.world.weaponlist.size() > 0) ++m.throws;
   if (after.roomx != before.roomx || after.roomy != before.roomy) ++m.rooms;
   bool stone = false;
@@ -277,7 +277,7 @@ std::string checkOnePlay(game::Game& g, platform::HeadlessBackend& backend, cons
     live.back().fire = g.play.fire;
     if (comparable < 0 && beyondSolution(g, live[live.size() - 2].player)) comparable = t - 1;
     countMoves(g, live[live.size() - 2], live.back(), r.moves);
-    completed = g.game.state != game::kStatePlay && g.player.state == play::kLeaving;
+    completed = g.game.state != game::kStatePlay && g.player.state == game::kLeaving;
     keys.step(g, t, backend.frames(), backend);
   }
   keys.release(g, backend.frames(), backend);

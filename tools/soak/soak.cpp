@@ -217,11 +217,11 @@ bool runSoak(const Options& o, Report& r) {
         if (o.log)
           std::fprintf(stderr, "tick %lld: %s %s after %lld ticks (%d actions)\n",
                        static_cast<long long>(r.ticks), mode ? "replay" : "live",
-                       ps == play::kLeaving ? "finished"
-                       : ps == play::kDying ? "died"
+                       ps == game::kLeaving ? "finished"
+                       : ps == game::kDying ? "died"
                                             : "switched",
                        static_cast<long long>(r.ticks - levelStart), g.replay.actioncount);
-        if (ps == play::kLeaving) {
+        if (ps == game::kLeaving) {
           ++(mode ? r.replayFinishes : r.liveFinishes);
           if (!mode) {
             // A live finish writes the level's solution: the file must hold what was recorded.
@@ -229,7 +229,7 @@ bool runSoak(const Options& o, Report& r) {
             const bool read = rt.files().readAll(g.shell.filepath + kStageName + ".SOL", saved);
             ++(read && saved == replay::solutionbytes(g) ? r.solutionsWritten : r.solutionsMissing);
           }
-        } else if (ps == play::kDying) {
+        } else if (ps == game::kDying) {
           ++(mode ? r.replayDeaths : r.liveDeaths);
         } else {
           ++r.switches;
