@@ -4,6 +4,7 @@
 
 #include "editor/mapfiles.h"
 #include "editor/rooms.h"
+#include "game/codes.h"
 #include "game/game.h"
 #include "game/quit.h"
 #include "game/screen.h"
@@ -14,6 +15,8 @@
 #include "render/text.h"
 
 namespace editor {
+
+using namespace game::codes;
 
 namespace {
 
@@ -38,11 +41,10 @@ bool roomexists(const game::Game& g) {
 }
 
 int cell(const game::Game& g, int tx, int ty) {
-  return g.world.stage(g.world.roomx * data::kRoomCols + tx, g.world.roomy * data::kRoomRows + ty);
+  return g.world.stage(g.world.roomx * kRoomCols + tx, g.world.roomy * kRoomRows + ty);
 }
 void setcell(game::Game& g, int tx, int ty, int code) {
-  g.world.setstage(g.world.roomx * data::kRoomCols + tx, g.world.roomy * data::kRoomRows + ty,
-                   code);
+  g.world.setstage(g.world.roomx * kRoomCols + tx, g.world.roomy * kRoomRows + ty, code);
 }
 
 // The rooms grid answers only inside its six columns and rows.
@@ -67,16 +69,16 @@ void placeitem(game::Game& g, int n, int x, int y) {
   data::World& w = g.world;
   if (!(x > 8 && x < 756 && y > 8 && y < 510)) return;
   const int kind = n - 4;
-  if (kind == 6 && w.numofgold >= kMaxGold) return;
+  if (kind == kItemGold && w.numofgold >= kMaxGold) return;
   if (w.numofitems >= kMaxItems) return;
   data::items& i = w.itemlist.create();
-  i.x = x / 24;
-  i.y = y / 24;
+  i.x = x / kTile;
+  i.y = y / kTile;
   i.roomx = w.roomx;
   i.roomy = w.roomy;
   i.kind = kind;
   i.frame = kind * 8;
-  if (kind == 6) {
+  if (kind == kItemGold) {
     ++w.numofgold;
     g.exitdoor.goldleft = w.numofgold;
   }
@@ -86,8 +88,8 @@ void placeitem(game::Game& g, int n, int x, int y) {
 void placetrap(game::Game& g, int n, int x, int y) {
   data::World& w = g.world;
   if (!(x > 24 && x < 756 && y > 24 && y < 510) || w.numoftraps >= kMaxTraps) return;
-  const int tx = g.editor.cx / 24, ty = g.editor.cy / 24;
-  if (cell(g, tx, ty) != data::kEmpty || cell(g, tx, ty + 1) != data::kEmpty) return;
+  const int tx = g.editor.cx / kTile, ty = g.editor.cy / kTile;
+  if (cell(g, tx, ty) != kEmpty || cell(g, tx, ty + 1) != kEmpty) return;
   data::traps& t = w.traplist.create();
   t.x = tx;
   t.y = ty;
@@ -97,38 +99,38 @@ void placetrap(game::Game& g, int n, int x, int y) {
   t.frame = t.kind + 23;
   ++w.numoftraps;
   switch (t.kind) {
-    case 0:  // a wall builds itself down the empty cells below its trigger
-      for (int r = ty + 2; r <= 22 && cell(g, tx, r) == data::kEmpty; ++r) ++t.length;
+    case kTrapWall:  // a wall builds itself down the empty cells below its trigger
+      for (int r = ty + 2; r <= 22 && cell(g, tx, r) == kEmpty; ++r) ++t.length;
       break;
-    case 1:
+    case kTrapFloor:
       t.y = ty - 1;
-      for (int c = tx; c < tx + 4; ++c) setcell(g, c, ty, data::kHiddenSolid);
+      for (int c = tx; c < tx + 4; ++c) setcell(g, c, ty, kHiddenSolid);
       break;
-    case 2:
+    case kTrapStone:
       for (int r = ty; r < ty + 2; ++r)
-        for (int c = tx; c < tx + 2; ++c) setcell(g, c, r, data::kUnbreakable);
+        for (int c = tx; c < tx + 2; ++c) setcell(g, c, r, kUnbreakable);
       break;
-    case 3:
-      for (int r = ty; r <= 22 && cell(g, tx, r) == data::kEmpty; ++r) {
-        setcell(g, tx, r, data::kTwoPassLadder);
-        setcell(g, tx + 1, r, data::kLadderRight);
+    case kTrapLadder:
+      for (int r = ty; r <= 22 && cell(g, tx, r) == kEmpty; ++r) {
+        setcell(g, tx, r, kTwoPassLadder);
+        setcell(g, tx + 1, r, kLadderRight);
         ++t.length;
       }
-      setcell(g, tx, ty, data::kTwoPassLadder);
-      setcell(g, tx + 1, ty, data::kLadderRight);
+      setcell(g, tx, ty, kTwoPassLadder);
+      setcell(g, tx + 1, ty, kLadderRight);
       break;
     default: {  // doors: the leaf hangs from its top cell down to the floor, at most four cells
-      setcell(g, tx, ty, data::kUnbreakable);
-      setcell(g, tx, ty + 1, data::kUnbreakable);
+      setcell(g, tx, ty, kUnbreakable);
+      setcell(g, tx, ty + 1, kUnbreakable);
       int written = 2;
-      for (int r = ty + 2; r <= ty + 3 && cell(g, tx, r) == data::kEmpty; ++r) {
-        setcell(g, tx, r, data::kUnbreakable);
+      for (int r = ty + 2; r <= ty + 3 && cell(g, tx, r) == kEmpty; ++r) {
+        setcell(g, tx, r, kUnbreakable);
         ++written;
       }
       t.length = 1 + written;
       static constexpr int kFrameOffset[4] = {-12, -9, 0, 3};
-      t.frame = t.length * 4 + kFrameOffset[t.kind - 4];
-      if (t.kind == 4 || t.kind == 6) t.x = tx - 1;
+      t.frame = t.length * 4 + kFrameOffset[t.kind - kDoorTwoWayLeft];
+      if (t.kind == kDoorTwoWayLeft || t.kind == kDoorOneWayLeft) t.x = tx - 1;
       break;
     }
   }
@@ -137,22 +139,22 @@ void placetrap(game::Game& g, int n, int x, int y) {
 void placeenemy(game::Game& g, int n, int x, int y) {
   data::World& w = g.world;
   if (!(x > 24 && x < 756 && y > 48 && y < 510) || w.numofenemies >= kMaxEnemies) return;
-  const int tx = g.editor.cx / 24, ty = g.editor.cy / 24;
+  const int tx = g.editor.cx / kTile, ty = g.editor.cy / kTile;
   data::enemies& e = w.enemylist.create();
   e.x = tx;
   e.y = ty;
-  e.homex = tx * 24;
-  e.homey = ty * 24 - 24;
+  e.homex = tx * kTile;
+  e.homey = ty * kTile - kTile;
   e.homeroomx = w.roomx;
   e.homeroomy = w.roomy;
   e.kind = n - 19;
-  e.frame = e.kind == 3 ? 14 : e.kind * 2 + 22;
+  e.frame = e.kind == kJumpingMummy ? 14 : e.kind * 2 + 22;
   ++w.numofenemies;
 }
 
 void placeother(game::Game& g, int n, int x, int y) {
   data::World& w = g.world;
-  const int tx = g.editor.cx / 24, ty = g.editor.cy / 24;
+  const int tx = g.editor.cx / kTile, ty = g.editor.cy / kTile;
   if (n == 23) {
     if (!(x > 24 && x < 756 && y > 48 && y < 510)) return;
     g.player.x = tx;
@@ -168,9 +170,9 @@ void placeother(game::Game& g, int n, int x, int y) {
     d.roomx = w.roomx;
     d.roomy = w.roomy;
     d.goldleft = w.numofgold;
-    d.doorstate = 1;
+    d.doorstate = kExitClosed;
     for (int r = ty; r < ty + 4; ++r)
-      for (int c = tx; c < tx + 4; ++c) setcell(g, c, r, data::kEmpty);
+      for (int c = tx; c < tx + 4; ++c) setcell(g, c, r, kEmpty);
   } else {
     if (!(x > 8 && x < 756 && y > 16 && y < 510) || w.numofstatus >= kMaxDecorations) return;
     data::statuses& s = w.statuslist.create();
@@ -185,7 +187,7 @@ void placeother(game::Game& g, int n, int x, int y) {
 
 void place(game::Game& g, int x, int y) {
   const int n = g.editor.item;
-  if (!roomexists(g) || n <= 3) return;  // tiles are drawn by holding the button
+  if (!roomexists(g) || n <= kLadder) return;  // tiles are drawn by holding the button
   if (n <= 10)
     placeitem(g, n, x, y);
   else if (n <= 18)
@@ -256,26 +258,26 @@ void leftclick(game::Game& g) {
 
 // The cells a trap wrote when it was placed go back to empty with it.
 void cleartrap(game::Game& g, const data::traps& t) {
-  const int left = t.roomx * data::kRoomCols, top = t.roomy * data::kRoomRows;
-  auto clear = [&](int c, int r) { g.world.setstage(left + c, top + r, data::kEmpty); };
+  const int left = t.roomx * kRoomCols, top = t.roomy * kRoomRows;
+  auto clear = [&](int c, int r) { g.world.setstage(left + c, top + r, kEmpty); };
   switch (t.kind) {
-    case 0:
+    case kTrapWall:
       break;
-    case 1:
+    case kTrapFloor:
       for (int c = t.x; c < t.x + 4; ++c) clear(c, t.y + 1);
       break;
-    case 2:
+    case kTrapStone:
       for (int r = t.y; r < t.y + 2; ++r)
         for (int c = t.x; c < t.x + 2; ++c) clear(c, r);
       break;
-    case 3:
+    case kTrapLadder:
       for (int r = t.y; r < t.y + t.length; ++r) {
         clear(t.x, r);
         clear(t.x + 1, r);
       }
       break;
     default: {
-      const int col = (t.kind == 4 || t.kind == 6) ? t.x + 1 : t.x;
+      const int col = (t.kind == kDoorTwoWayLeft || t.kind == kDoorOneWayLeft) ? t.x + 1 : t.x;
       for (int r = t.y; r < t.y + t.length - 1; ++r) clear(col, r);
       break;
     }
@@ -299,10 +301,10 @@ void rightclick(game::Game& g) {
   const int rx = w.roomx, ry = w.roomy;
   w.itemlist.each([&](data::items& i) {
     if (i.roomx != rx || i.roomy != ry ||
-        !rt.ImagesCollide(a.itemsprite, i.x * 24, i.y * 24, i.frame, a.itemsprite, cx, cy,
+        !rt.ImagesCollide(a.itemsprite, i.x * kTile, i.y * kTile, i.frame, a.itemsprite, cx, cy,
                           kPointerFrame))
       return;
-    const bool gold = i.kind == 6;
+    const bool gold = i.kind == kItemGold;
     w.itemlist.erase(i);
     --w.numofitems;
     if (gold) {
@@ -312,15 +314,15 @@ void rightclick(game::Game& g) {
   });
   w.enemylist.each([&](data::enemies& en) {
     if (en.homeroomx != rx || en.homeroomy != ry ||
-        !rt.ImagesCollide(a.enemiesprite, en.x * 24, en.y * 24, en.frame, a.itemsprite, cx, cy,
-                          kPointerFrame))
+        !rt.ImagesCollide(a.enemiesprite, en.x * kTile, en.y * kTile, en.frame, a.itemsprite, cx,
+                          cy, kPointerFrame))
       return;
     w.enemylist.erase(en);
     --w.numofenemies;
   });
   w.statuslist.each([&](data::statuses& s) {
     if (s.roomx != rx || s.roomy != ry ||
-        !rt.ImagesCollide(a.statusprite, s.x * 24, s.y * 24, s.kind, a.itemsprite, cx, cy,
+        !rt.ImagesCollide(a.statusprite, s.x * kTile, s.y * kTile, s.kind, a.itemsprite, cx, cy,
                           kPointerFrame))
       return;
     w.statuslist.erase(s);
@@ -328,7 +330,7 @@ void rightclick(game::Game& g) {
   });
   // A trap answers within its widest picture (96 x 96) under the pointer's 48 x 48 box, and
   // only from a column next to its own.
-  const int col = cx / 24, row = cy / 24;
+  const int col = cx / kTile, row = cy / kTile;
   w.traplist.each([&](data::traps& t) {
     if (t.roomx != rx || t.roomy != ry || col < t.x - 1 || col > t.x + 1 || row < t.y - 1 ||
         row > t.y + 3)
@@ -339,25 +341,26 @@ void rightclick(game::Game& g) {
   });
 }
 
+// The first three palette items are the tiles of those codes: unbreakable, breakable, ladder.
 void drawtiles(game::Game& g) {
   platform::Runtime& rt = g.rt;
   game::EditorState& e = g.editor;
-  if (!roomexists(g) || e.item > 3) return;
+  if (!roomexists(g) || e.item > kLadder) return;
   const int x = rt.MouseX(), y = rt.MouseY();
   if (rt.MouseDown(1) &&
-      ((e.cx < 641 && e.cy < 490) || (e.show == 0 && (e.cx > 641 || e.cy > 490))) && x / 24 < 32 &&
-      y / 24 < 24) {
+      ((e.cx < 641 && e.cy < 490) || (e.show == 0 && (e.cx > 641 || e.cy > 490))) &&
+      x / kTile < kRoomCols && y / kTile < kRoomRows) {
     // A ladder is two columns wide and both stay inside the room.
-    const int tx = (e.item == 3 && e.cx >= 744) ? e.cx / 24 - 1 : e.cx / 24;
-    const int ty = e.cy / 24;
-    if (cell(g, tx, ty) < data::kTwoPassLadder) setcell(g, tx, ty, e.item);
-    if (e.item == 3) setcell(g, tx + 1, ty, data::kLadderRight);
+    const int tx = (e.item == kLadder && e.cx >= 744) ? e.cx / kTile - 1 : e.cx / kTile;
+    const int ty = e.cy / kTile;
+    if (cell(g, tx, ty) < kTwoPassLadder) setcell(g, tx, ty, e.item);
+    if (e.item == kLadder) setcell(g, tx + 1, ty, kLadderRight);
   }
   if (rt.MouseDown(2) && (e.cx < 641 || e.show == 0) && x < 768 && y < 568) {
-    const int tx = e.cx / 24, ty = e.cy / 24;
+    const int tx = e.cx / kTile, ty = e.cy / kTile;
     const int was = cell(g, tx, ty);
-    if (was < data::kTwoPassLadder) setcell(g, tx, ty, data::kEmpty);
-    if (was == data::kLadder) setcell(g, tx + 1, ty, data::kEmpty);
+    if (was < kTwoPassLadder) setcell(g, tx, ty, kEmpty);
+    if (was == kLadder) setcell(g, tx + 1, ty, kEmpty);
   }
 }
 
@@ -423,8 +426,8 @@ void panel(game::Game& g) {
   e.flash = 0;
   render::showpanel(g);
   rt.Color(100, 100, 100);
-  for (int r = 0; r < data::kRoomsDown; ++r)
-    for (int c = 0; c < data::kRoomsAcross; ++c)
+  for (int r = 0; r < kRoomsDown; ++r)
+    for (int c = 0; c < kRoomsAcross; ++c)
       if (w.room(c, r) == 1) rt.Rect(645 + 14 * c, 472 + 14 * r, 13, 13, 1);
   rt.Color(255, 0, 0);
   rt.Rect(645 + 14 * w.roomx, 472 + 14 * w.roomy, 13, 13, 1);
@@ -457,8 +460,8 @@ void entereditor(game::Game& g) {
   rt.ChangeDir(g.shell.filepath);
   g.game.levelno = 0;
   w.sn = "";
-  for (int r = 0; r < data::kRoomsDown; ++r)
-    for (int c = 0; c < data::kRoomsAcross; ++c) deleteroom(g, c, r);
+  for (int r = 0; r < kRoomsDown; ++r)
+    for (int c = 0; c < kRoomsAcross; ++c) deleteroom(g, c, r);
   e.hx = 624;
   e.hy = 0;
   e.item = 1;
@@ -489,8 +492,8 @@ void editorframe(game::Game& g) {
   if (rt.KeyHit(g.keys.spacebar)) e.show = 1 - e.show;
 
   const int x = rt.MouseX(), y = rt.MouseY();
-  e.cx = (x / 24) * 24;
-  e.cy = (y / 24) * 24;
+  e.cx = (x / kTile) * kTile;
+  e.cy = (y / kTile) * kTile;
   if (--e.ddelay < 1) {
     e.ddelay = 0;
     drawtiles(g);
@@ -498,7 +501,7 @@ void editorframe(game::Game& g) {
 
   render::renderback(g);
   render::renderdecoration(g);
-  render::renderblocks(g, w.roomx * data::kRoomCols, w.roomy * data::kRoomRows, w.worldtheme);
+  render::renderblocks(g, w.roomx * kRoomCols, w.roomy * kRoomRows, w.worldtheme);
   render::renderexitdoor(g);
   render::renderitems(g);
   render::renderenemies(g);
@@ -552,7 +555,7 @@ void leaveeditor(game::Game& g) {
   rt.ChangeDir(g.shell.apppath);
   g.shell.quit = 0;
   if (g.editor.test == 0) {
-    g.game.state = game::kStateMainMenu;
+    g.game.state = kStateMainMenu;
     return;
   }
   // Play starts as a new game does, on the saved level as a user level.
@@ -561,7 +564,7 @@ void leaveeditor(game::Game& g) {
   g.player.xspeed = 3;
   g.player.climbspeed = 3;
   g.game.levelno = 0;
-  g.game.state = game::kStateNextLevel;
+  g.game.state = kStateNextLevel;
   g.player.jumpframe = 124;
   g.world.editmode = 0;
   rt.ClsColor(0, 0, 0);

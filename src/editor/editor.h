@@ -9,8 +9,9 @@ struct Game;
 
 namespace editor {
 
-// The whole editor, run when the game state is 32: enters, runs frames until Esc + Y or play is
-// asked for, then leaves for the main menu (state 31) or play of the saved level (state 27).
+// The whole editor, run in the game state kStateEditor: enters, runs frames until Esc + Y or play
+// is asked for, then leaves for the main menu (kStateMainMenu) or play of the saved level
+// (kStateNextLevel).
 void editorloop(game::Game& g);
 
 // The steps of editorloop, for callers that drive the editor one frame at a time.

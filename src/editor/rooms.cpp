@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "game/screen.h"
 #include "render/text.h"
@@ -11,9 +12,9 @@ namespace editor {
 namespace {
 
 void clearcells(data::World& w, int x, int y) {
-  for (int r = 0; r < data::kRoomRows; ++r)
-    for (int c = 0; c < data::kRoomCols; ++c)
-      w.setstage(x * data::kRoomCols + c, y * data::kRoomRows + r, data::kEmpty);
+  for (int r = 0; r < game::kRoomRows; ++r)
+    for (int c = 0; c < game::kRoomCols; ++c)
+      w.setstage(x * game::kRoomCols + c, y * game::kRoomRows + r, game::kEmpty);
 }
 
 // The hint line is blacked out and the prompt read there with the runtime's line entry. Only a
@@ -52,7 +53,7 @@ int deleteroom(game::Game& g, int x, int y) {
 
   w.itemlist.each([&](data::items& it) {
     if (it.roomx != x || it.roomy != y) return;
-    if (it.kind == 6) {
+    if (it.kind == game::kItemGold) {
       --w.numofgold;
       g.exitdoor.goldleft = w.numofgold;
     }
@@ -77,7 +78,7 @@ int deleteroom(game::Game& g, int x, int y) {
 
   // The door and the start keep their positions: a save still writes them, the editor only
   // stops drawing the door and asks for the start to be placed again.
-  if (g.exitdoor.roomx == x && g.exitdoor.roomy == y) g.exitdoor.doorstate = 0;
+  if (g.exitdoor.roomx == x && g.exitdoor.roomy == y) g.exitdoor.doorstate = game::kExitNone;
   if (g.player.roomx == x && g.player.roomy == y) g.player.placed = 0;
   return 0;
 }
@@ -99,8 +100,8 @@ int deleteoneroom(game::Game& g) {
 int deleteall(game::Game& g) {
   g.rt.FlushKeys();
   if (!askyes(g, "Delete ALL ROOMS  <Y/N>? ")) return 0;
-  for (int row = 0; row < data::kRoomsDown; ++row)
-    for (int col = 0; col < data::kRoomsAcross; ++col) deleteroom(g, col, row);
+  for (int row = 0; row < game::kRoomsDown; ++row)
+    for (int col = 0; col < game::kRoomsAcross; ++col) deleteroom(g, col, row);
   g.world.sn = "";
   g.world.msg = "";
   return 0;

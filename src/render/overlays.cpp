@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "game/screen.h"
 #include "render/stage.h"
 #include "render/text.h"
 
 namespace render {
+
+using namespace game::codes;
+
 namespace {
 
 constexpr int kMapTile = 16;  // pixels per tile in the miniature
@@ -15,11 +19,10 @@ constexpr int kMapTop = 185;  // the miniature's top edge
 constexpr int kGridLeft = 520;
 constexpr int kGridTop = 250;
 constexpr int kGridPitch = 40;
-constexpr int kTile = 24;
 
 // map.png frames.
 constexpr int kMapTwoPassLadder = 18;
-constexpr int kMapDoors = 15;  // + trap kind 4..7
+constexpr int kMapDoors = 15;  // + the door's trap kind
 constexpr int kMapEnemies = 23;
 constexpr int kMapItems = 27;
 constexpr int kMapStone = 34;
@@ -62,8 +65,8 @@ void texts(game::Game& g) {
 void grid(game::Game& g) {
   platform::Runtime& rt = g.rt;
   const data::World& w = g.world;
-  for (int c = 0; c < data::kRoomsAcross; ++c)
-    for (int r = 0; r < data::kRoomsDown; ++r) {
+  for (int c = 0; c < kRoomsAcross; ++c)
+    for (int r = 0; r < kRoomsDown; ++r) {
       const bool there = w.room(c, r) != 0;
       if (there)
         rt.Color(0, 255, 0);
@@ -92,19 +95,19 @@ void miniature(game::Game& g) {
   platform::Runtime& rt = g.rt;
   const data::World& w = g.world;
   const int rx = g.play.roomxx, ry = g.play.roomyy;
-  const int col0 = rx * data::kRoomCols, row0 = ry * data::kRoomRows;
-  for (int j = 0; j < data::kRoomRows; ++j)
-    for (int i = 0; i < data::kRoomCols; ++i) {
+  const int col0 = rx * kRoomCols, row0 = ry * kRoomRows;
+  for (int j = 0; j < kRoomRows; ++j)
+    for (int i = 0; i < kRoomCols; ++i) {
       const int code = w.stage(col0 + i, row0 + j);
       const int x = i * kMapTile, y = j * kMapTile + kMapTop;
-      if (code >= data::kUnbreakable && code <= data::kLadder) {
+      if (code >= kUnbreakable && code <= kLadder) {
         rt.DrawImage(g.assets.mappy, x, y, code - 1 + w.worldtheme * 3);
-      } else if (code == data::kTwoPassLadder) {
+      } else if (code == kTwoPassLadder) {
         rt.DrawImage(g.assets.mappy, x, y, kMapTwoPassLadder);
-      } else if (code == data::kLadderRight && g.run.cantfly == 0) {
+      } else if (code == kLadderRight && g.run.cantfly == 0) {
         // A ladder's right column without its left one: a fault of the level worth seeing.
         const int left = w.stage(col0 + i - 1, row0 + j);
-        if (left != data::kLadder && left != data::kTwoPassLadder) {
+        if (left != kLadder && left != kTwoPassLadder) {
           rt.Color(255, 0, 0);
           rt.Rect(x, y, kMapTile, kMapTile, 1);
         }
@@ -119,19 +122,19 @@ void miniature(game::Game& g) {
     if (t.roomx != rx || t.roomy != ry) return;
     const int x = t.x * kMapTile, y = t.y * kMapTile + kMapTop;
     switch (t.kind) {
-      case 0:
+      case kTrapWall:
         if (g.run.cantfly == 0) {
           rt.Color(0, 0, 255);
           rt.Rect(x, y - t.length * kMapTile, kMapTile, t.length * kMapTile + 32, 1);
         }
         break;
-      case 1:
+      case kTrapFloor:
         rt.DrawImage(g.assets.mappy2, x, y, kMapTrapFloor);
         break;
-      case 2:
+      case kTrapStone:
         rt.DrawImage(g.assets.mappy, x, y, kMapStone);
         break;
-      case 3:
+      case kTrapLadder:
         rt.DrawImage(g.assets.mappy, x, y, kMapTwoPassLadder);
         break;
       default:

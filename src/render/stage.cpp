@@ -1,29 +1,21 @@
 #include "render/stage.h"
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "platform/strings.h"
 #include "render/text.h"
 
 namespace render {
-namespace {
 
-constexpr int kTile = 24;
-constexpr int kRoomWidth = 768;   // world pixels of one room column
-constexpr int kRoomHeight = 576;  // world pixels of one room row
-// Thrown weapons measure their room one pixel short each way; their drawing does the same so a
-// weapon shows where its room-change test thinks it is.
-constexpr int kWeaponPitchX = 767;
-constexpr int kWeaponPitchY = 575;
+using namespace game::codes;
+
+namespace {
 
 constexpr int kTwoPassLadderFrame = 18;  // Bricks.png, the same rope ladder in every theme
 constexpr int kTrapWallFrame = 19;       // Bricks.png
 constexpr int kTrapFloorFrame = 31;      // XDoor.png
 constexpr int kStoneFrame = 63;          // Items.png
 constexpr int kCoffinFrame = 24;         // Doors.png, first coffin frame of the stupid mummy
-
-constexpr int kStoneTrap = 2;
-constexpr int kRollingMummy = 2;
-constexpr int kResting = 21;  // a rolling mummy lying still as a platform
 
 // One step of a colour cycle: the value bounces between 0 and 255 by its step.
 void cycle(int& value, int& step) {
@@ -37,9 +29,9 @@ bool onshow(const data::World& w, int roomx, int roomy) {
 
 // A ladder cell that something lying over it has saved; empty and solid cells show nothing.
 void savedladder(game::Game& g, int code, int x, int y, int theme) {
-  if (code == data::kLadder)
+  if (code == kLadder)
     g.rt.DrawImage(g.assets.bricks, x, y, theme * 3 + 2);
-  else if (code == data::kTwoPassLadder)
+  else if (code == kTwoPassLadder)
     g.rt.DrawImage(g.assets.bricks, x, y, kTwoPassLadderFrame);
 }
 
@@ -75,17 +67,17 @@ void renderblocks(game::Game& g, int firstcol, int firstrow, int theme) {
   // the ladder cells it covers and shows them. The ladder's picture is two cells wide, so the
   // part beside the stone stays visible.
   w.traplist.each([&](const data::traps& t) {
-    if (t.kind != kStoneTrap || !onshow(w, t.roomx, t.roomy)) return;
+    if (t.kind != kTrapStone || !onshow(w, t.roomx, t.roomy)) return;
     const int x = t.x * kTile + kTile, y = t.y * kTile;
     savedladder(g, t.savedtr, x, y, theme);
     savedladder(g, t.savedbr, x, y + kTile, theme);
   });
 
   w.enemylist.each([&](const data::enemies& e) {
-    if (e.kind == 0 || e.kind == 1) {
+    if (e.kind == kStupidMummy || e.kind == kSmartMummy) {
       if (onshow(w, e.homeroomx, e.homeroomy))
         g.rt.DrawImage(g.assets.doors, e.homex, e.homey, e.spawnstep + kCoffinFrame + e.kind * 3);
-    } else if (e.kind == kRollingMummy && e.state == kResting && onshow(w, e.roomx, e.roomy)) {
+    } else if (e.kind == kRollingMummy && e.state == kEnemyResting && onshow(w, e.roomx, e.roomy)) {
       // A resting rolling mummy turns its cells into hidden solid ones; the ladder it lies on
       // stays drawn around it.
       const int x = e.x - e.roomx * kRoomWidth, y = e.y - e.roomy * kRoomHeight;
@@ -97,12 +89,12 @@ void renderblocks(game::Game& g, int firstcol, int firstrow, int theme) {
   });
 
   const platform::Image bricks = g.assets.bricks;
-  for (int row = 0; row < data::kRoomRows; ++row) {
-    for (int col = 0; col < data::kRoomCols; ++col) {
+  for (int row = 0; row < kRoomRows; ++row) {
+    for (int col = 0; col < kRoomCols; ++col) {
       const int code = w.stage(firstcol + col, firstrow + row);
-      if (code >= data::kUnbreakable && code <= data::kLadder)
+      if (code >= kUnbreakable && code <= kLadder)
         g.rt.DrawImage(bricks, col * kTile, row * kTile, code + theme * 3 - 1);
-      else if (code == data::kTwoPassLadder)
+      else if (code == kTwoPassLadder)
         g.rt.DrawImage(bricks, col * kTile, row * kTile, kTwoPassLadderFrame);
     }
   }
@@ -110,7 +102,7 @@ void renderblocks(game::Game& g, int firstcol, int firstrow, int theme) {
 
 void renderexitdoor(game::Game& g) {
   const data::exitdoors& d = g.exitdoor;
-  if (d.doorstate > 0 && onshow(g.world, d.roomx, d.roomy))
+  if (d.doorstate > kExitNone && onshow(g.world, d.roomx, d.roomy))
     g.rt.DrawImage(g.assets.xdoor, d.x * kTile, d.y * kTile, d.goldleft);
 }
 
@@ -134,7 +126,7 @@ void rendertraps(game::Game& g) {
     if (!onshow(w, t.roomx, t.roomy)) return;
     const int x = t.x * kTile, y = t.y * kTile;
     switch (t.kind) {
-      case 0:
+      case kTrapWall:
         // A trap wall is all but invisible; the editor shows the column it will fill.
         if (w.editmode == 1) {
           g.rt.Color(0, 0, 200);
@@ -142,19 +134,19 @@ void rendertraps(game::Game& g) {
         }
         g.rt.DrawImage(g.assets.bricks, x, y, kTrapWallFrame);
         break;
-      case 1:
+      case kTrapFloor:
         g.rt.DrawImage(g.assets.xdoor, x, y, kTrapFloorFrame);
         break;
-      case 2:
+      case kTrapStone:
         g.rt.DrawImage(g.assets.itemsprite, x, y, kStoneFrame);
         break;
-      case 3:
+      case kTrapLadder:
         g.rt.DrawImage(g.assets.bricks, x, y, kTwoPassLadderFrame);
         break;
-      case 4:
-      case 5:
-      case 6:
-      case 7:
+      case kDoorTwoWayLeft:
+      case kDoorTwoWayRight:
+      case kDoorOneWayLeft:
+      case kDoorOneWayRight:
         g.rt.DrawImage(g.assets.doors, x, y, t.frame);
         break;
       default:
@@ -166,9 +158,11 @@ void rendertraps(game::Game& g) {
 void renderweapons(game::Game& g) {
   const data::World& w = g.world;
   w.weaponlist.each([&](const data::weapons& wp) {
-    if (wp.state == 0 || !onshow(w, wp.roomx, wp.roomy)) return;
-    g.rt.DrawImage(g.assets.itemsprite, wp.x - wp.roomx * kWeaponPitchX,
-                   wp.y - wp.roomy * kWeaponPitchY, wp.frame + wp.animframe);
+    if (wp.state == kWeaponFinished || !onshow(w, wp.roomx, wp.roomy)) return;
+    // Thrown weapons measure their room one pixel short each way; their drawing does the same, so
+    // a weapon shows where its room-change test thinks it is.
+    g.rt.DrawImage(g.assets.itemsprite, wp.x - wp.roomx * kShortPitchX,
+                   wp.y - wp.roomy * kShortPitchY, wp.frame + wp.animframe);
   });
 }
 

@@ -1,5 +1,6 @@
 #include "render/text.h"
 
+#include "game/codes.h"
 #include "game/game.h"
 
 namespace render {
@@ -39,16 +40,16 @@ void showpanel(game::Game& g) {
 
 void drawborder(game::Game& g, int twodeep, int item) {
   data::World& w = g.world;
-  const int code = item < 2 ? data::kUnbreakable : data::kBreakable;
-  const int left = w.roomx * data::kRoomCols, top = w.roomy * data::kRoomRows;
+  const int code = item < 2 ? game::kUnbreakable : game::kBreakable;
+  const int left = w.roomx * game::kRoomCols, top = w.roomy * game::kRoomRows;
   auto ring = [&](int inset) {
-    for (int c = inset; c < data::kRoomCols - inset; ++c) {
+    for (int c = inset; c < game::kRoomCols - inset; ++c) {
       w.setstage(left + c, top + inset, code);
-      w.setstage(left + c, top + data::kRoomRows - 1 - inset, code);
+      w.setstage(left + c, top + game::kRoomRows - 1 - inset, code);
     }
-    for (int r = inset; r < data::kRoomRows - inset; ++r) {
+    for (int r = inset; r < game::kRoomRows - inset; ++r) {
       w.setstage(left + inset, top + r, code);
-      w.setstage(left + data::kRoomCols - 1 - inset, top + r, code);
+      w.setstage(left + game::kRoomCols - 1 - inset, top + r, code);
     }
   };
   ring(0);
