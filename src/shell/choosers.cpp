@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "game/screen.h"
 #include "platform/keys.h"
@@ -15,8 +16,6 @@ namespace key = platform::key;
 
 constexpr int kButton = 75;  // a button's size and the grid's step
 constexpr int kColumns = 10;
-constexpr int kLevels = 70;
-constexpr int kTutorials = 11;
 constexpr int kLockedLevelFrames = 250;
 
 // The grid cell under the pointer. The division truncates toward zero, so a pointer left of or
@@ -87,7 +86,7 @@ void handover(game::Game& g) {
 }
 
 bool allbutlastcompleted(const game::Game& g) {
-  for (int n = 1; n < kLevels; ++n)
+  for (int n = 1; n < game::kShippedLevels; ++n)
     if (g.played[n] == 0) return false;
   return true;
 }
@@ -101,7 +100,7 @@ void chooselevel(game::Game& g) {
   while (g.shell.quit == 0) {
     rt.Cls();
     rt.TileImage(g.assets.back, 0, 0, 3);
-    for (int row = 0; row < kLevels / kColumns; ++row)
+    for (int row = 0; row < game::kShippedLevels / kColumns; ++row)
       for (int column = 0; column < kColumns; ++column) {
         const int n = column + 1 + kColumns * row;
         drawbutton(g, n, column, row, g.played[n] != 0);
@@ -110,10 +109,11 @@ void chooselevel(game::Game& g) {
 
     const int x = rt.MouseX(), y = rt.MouseY();
     const Cell c = cellat(x, y);
-    if (c.index < kLevels && x > 10 && x < 750 && y > 40 && y < 555) highlight(g, c, y);
+    if (c.index < game::kShippedLevels && x > 10 && x < 750 && y > 40 && y < 555)
+      highlight(g, c, y);
 
-    if (choicehit(g) && c.index >= 0 && c.index < kLevels) {
-      if (c.index < kLevels - 1 || allbutlastcompleted(g)) {
+    if (choicehit(g) && c.index >= 0 && c.index < game::kShippedLevels) {
+      if (c.index < game::kShippedLevels - 1 || allbutlastcompleted(g)) {
         g.game.levelno = c.index;
         g.shell.quit = 1;
       } else {
@@ -138,19 +138,19 @@ void choosetutorial(game::Game& g) {
   while (g.shell.quit == 0) {
     rt.Cls();
     rt.TileImage(g.assets.back, 0, 0, 3);
-    for (int n = 1; n <= kTutorials; ++n)
+    for (int n = 1; n <= game::kTutorials; ++n)
       drawbutton(g, n, (n - 1) % kColumns, (n - 1) / kColumns, false);
     movepointer(g);
 
     const int x = rt.MouseX(), y = rt.MouseY();
     const Cell c = cellat(x, y);
-    if (c.index >= 0 && c.index < kTutorials) {
+    if (c.index >= 0 && c.index < game::kTutorials) {
       if (x > 10 && x < 750 && y > 40 && y < 190) highlight(g, c, y);
       // The text shows even where no button is highlighted, above the grid for instance.
       render::helpbox(g, g.tables.tut[c.index + 1], 350);
     }
 
-    if (choicehit(g) && c.index >= 0 && c.index < kTutorials) {
+    if (choicehit(g) && c.index >= 0 && c.index < game::kTutorials) {
       g.run.tutno = c.index + 1;
       g.shell.quit = 1;
     }

@@ -4,6 +4,7 @@
 
 #include "build_config.h"
 #include "data/pak.h"
+#include "game/codes.h"
 #include "game/game.h"
 #include "game/quit.h"
 #include "game/screen.h"
@@ -148,7 +149,7 @@ void optionsscreen(game::Game& g) {
   rt.SetFont(a.fntsmall);
   int selection = 0;
   rt.MoveMouse(318, 228);
-  std::string difficulty = s.difficulity == 1 ? "NORMAL" : "HARD";
+  std::string difficulty = s.difficulity == game::kNormal ? "NORMAL" : "HARD";
   s.cont = s.control == 0 ? "KEYBOARD" : "JOYSTICK";
   Volume music{totenths(s.musicvol), &s.musicvol, &s.song};
   Volume effects{totenths(s.sfxvol), &s.sfxvol, &s.sfx};
@@ -219,12 +220,12 @@ void optionsscreen(game::Game& g) {
       rt.FlushKeys();
       switch (selection) {
         case kDifficulty:
-          if (s.difficulity == 1) {
-            s.difficulity = 2;
+          if (s.difficulity == game::kNormal) {
+            s.difficulity = game::kHard;
             g.run.showgrid = 0;
             difficulty = "HARD";
           } else {
-            s.difficulity = 1;
+            s.difficulity = game::kNormal;
             g.run.showgrid = 1;
             difficulty = "NORMAL";
           }

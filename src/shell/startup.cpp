@@ -6,6 +6,7 @@
 #include "build_config.h"
 #include "data/pak.h"
 #include "editor/fileselector.h"
+#include "game/codes.h"
 #include "game/game.h"
 #include "game/progress.h"
 #include "game/screen.h"
@@ -249,11 +250,11 @@ void setdefaults(game::Game& g) {
   s.tmpsfxvol = 0.3f;
   s.quit = 0;
   g.demo.assign(2, {});
-  for (int i = 1; i <= 11; ++i) g.tables.tut[i] = kTut[i];
+  for (int i = 1; i <= game::kTutorials; ++i) g.tables.tut[i] = kTut[i];
   g.look.reddisp = g.look.greendisp = g.look.bluedisp = 5;
   g.look.statusdisp = 3;
   g.look.rectjump = 2;
-  s.difficulity = 1;
+  s.difficulity = game::kNormal;
   g.look.highlightstep = 15;
 }
 

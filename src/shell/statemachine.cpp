@@ -7,6 +7,7 @@
 #include "build_config.h"
 #include "data/pak.h"
 #include "editor/editor.h"
+#include "game/codes.h"
 #include "game/game.h"
 #include "game/progress.h"
 #include "game/screen.h"
@@ -32,7 +33,7 @@ bool anyhit(game::Game& g, std::initializer_list<int> scancodes, bool leftButton
   return hit;
 }
 
-// State 31: what every entry to the main menu does before the menu itself runs.
+// kStateMainMenu: what every entry to the main menu does before the menu itself runs.
 void mainmenustate(game::Game& g) {
   platform::Runtime& rt = g.rt;
   game::Shell& s = g.shell;
@@ -55,7 +56,7 @@ void mainmenustate(game::Game& g) {
   rt.Origin(0, 0);
   g.world.editmode = 1;
   g.run.cantfly = 1;
-  g.run.showgrid = s.difficulity == 1 ? 1 : 0;
+  g.run.showgrid = s.difficulity == game::kNormal ? 1 : 0;
   mainmenu(g);
 }
 
@@ -156,13 +157,13 @@ void unreadablestage(game::Game& g, const std::string& stage, LevelStart why) {
   g.run.tutorial = 0;
 }
 
-// State 27: the next stage is chosen, announced and loaded; or every level is done.
+// kStateNextLevel: the next stage is chosen, announced and loaded; or every level is done.
 void nextlevel(game::Game& g) {
   platform::Runtime& rt = g.rt;
   game::Run& run = g.run;
   openlevel(g);
   const platform::Image snapshot = rt.CopyImage(g.assets.bufferimg);
-  if (g.game.levelno >= 70) {
+  if (g.game.levelno >= game::kShippedLevels) {
     rt.FreeImage(snapshot);
     congratulations(g);
     g.game.state = game::kStateMainMenu;
@@ -174,7 +175,7 @@ void nextlevel(game::Game& g) {
     run.tutno += 1;
     if (run.tutno == 1) choosetutorial(g);
     // There is no tutorial after the eleventh: a death in it ends the tutorials as finishing does.
-    if (run.tutno > 11) run.mainmenu = 1;
+    if (run.tutno > game::kTutorials) run.mainmenu = 1;
   }
   if (run.mainmenu) {
     run.mainmenu = 0;
@@ -191,7 +192,7 @@ void nextlevel(game::Game& g) {
   if (started != LevelStart::Started) unreadablestage(g, stage, started);
 }
 
-// State 28.
+// kStateGameOver.
 void gameover(game::Game& g) {
   platform::Runtime& rt = g.rt;
   rt.StopChannel(g.shell.song);

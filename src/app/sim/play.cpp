@@ -14,6 +14,7 @@
 
 #include "build_config.h"
 #include "data/pak.h"
+#include "game/codes.h"
 #include "game/game.h"
 #include "game/progress.h"
 #include "game/stage.h"
@@ -30,9 +31,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-constexpr int kTutorials = 11;
-// The player's state while he walks out through the exit door.
-constexpr int kPlayerLeaving = 26;
 // A play that blocks in a prompt (Esc in play waits for Y or N) must not hang the driver: the
 // frame limit allows for start-up and every tick, with room to spare.
 constexpr std::int64_t kStartupFrameAllowance = 200000;
@@ -43,7 +41,7 @@ struct PlayOptions {
   std::string stage;
   std::string dir = ".";
   bool user = false;
-  int difficulty = 1;
+  int difficulty = game::kNormal;
   Source source = Source::Live;
   std::string replayFile;  // host path, with Source::File
   std::vector<platform::MovieEvent> keys;
@@ -71,7 +69,7 @@ bool parseShipped(const std::string& stage, StageRef& ref) {
     ref.levelno = static_cast<int>(n);
     return true;
   }
-  if (up.rfind("TUT", 0) == 0 && parseCount(up.substr(3), n) && n >= 1 && n <= kTutorials) {
+  if (up.rfind("TUT", 0) == 0 && parseCount(up.substr(3), n) && n >= 1 && n <= game::kTutorials) {
     ref.tutno = static_cast<int>(n);
     ref.userstage = "Tut" + std::to_string(n);
     return true;
@@ -116,7 +114,7 @@ int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream
         err << "sandkeep-sim: --difficulty is 1 (normal) or 2 (hard)\n";
         return 2;
       }
-      o.difficulty = v == "1" ? 1 : 2;
+      o.difficulty = v == "1" ? game::kNormal : game::kHard;
     } else if (a == "--demo") {
       demo = true;
     } else if (a == "--replay" && value(v)) {
@@ -318,10 +316,10 @@ Json stateJson(game::Game& g, std::int64_t tick, bool cells, const std::string& 
   j["sounds"] = soundsJson(g.rt, prefix);
   if (cells) {
     Json rows = Json::array();
-    for (int ty = 0; ty < data::kRoomRows; ++ty) {
+    for (int ty = 0; ty < game::kRoomRows; ++ty) {
       Json row = Json::array();
-      for (int tx = 0; tx < data::kRoomCols; ++tx)
-        row.push_back(w.stage(w.roomx * data::kRoomCols + tx, w.roomy * data::kRoomRows + ty));
+      for (int tx = 0; tx < game::kRoomCols; ++tx)
+        row.push_back(w.stage(w.roomx * game::kRoomCols + tx, w.roomy * game::kRoomRows + ty));
       rows.push_back(std::move(row));
     }
     j["cells"] = std::move(rows);
@@ -340,7 +338,7 @@ std::string resultOf(const game::Game& g, int startLevelno, int startDemomode) {
       break;
   }
   // The level ends while the player is still walking out through the door.
-  if (g.player.state == kPlayerLeaving) return "completed";
+  if (g.player.state == game::kLeaving) return "completed";
   if (g.game.state == game::kStateMainMenu) return "quit";
   // F8 restarts the level with replay mode switched; a death retries it as it was.
   if (g.run.demomode != startDemomode) return "restarted";
@@ -509,7 +507,7 @@ void prepareplayrun(game::Game& g, int difficulty) {
   g.world.editmode = 0;
   g.run.cantfly = 1;
   g.shell.difficulity = difficulty;
-  g.run.showgrid = difficulty == 1 ? 1 : 0;
+  g.run.showgrid = difficulty == game::kNormal ? 1 : 0;
   g.play.dooropened = 0;
 }
 
@@ -574,7 +572,7 @@ int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::
   }
   std::vector<std::string> stages;
   for (int n = 1; n <= game::kShippedLevels; ++n) stages.push_back("LEVEL " + std::to_string(n));
-  for (int n = 1; n <= kTutorials; ++n) stages.push_back("Tut" + std::to_string(n));
+  for (int n = 1; n <= game::kTutorials; ++n) stages.push_back("Tut" + std::to_string(n));
 
   int passed = 0, failed = 0, missing = 0;
   for (const std::string& stage : stages) {
