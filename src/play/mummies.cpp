@@ -5,6 +5,7 @@
 #include "game/codes.h"
 #include "game/game.h"
 #include "play/gameloop.h"
+#include "play/jumping.h"
 #include "play/rolling.h"
 
 namespace play {

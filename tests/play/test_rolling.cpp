@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "play/gameloop.h"
+#include "play/jumping.h"
 #include "play/player.h"
 #include "play/rolling.h"
 #include "playfixture.h"
