@@ -280,3 +280,35 @@ TEST_F(SimPlayTest, AUserLevelThatCannotBeReadIsRefusedWithItsReason) {
   EXPECT_EQ(out.str(), "");
   EXPECT_NE(err.str().find("JUNK cannot be played: corrupt data"), std::string::npos) << err.str();
 }
+
+TEST_F(SimPlayTest, ARouteThatFinishesItsLevelBecomesASolutionThatReplaysToTheExit) {
+  const fs::path source = writefile("ledge.txt", ledgeroom());
+  fs::create_directories(dir / "PlayerLevels");
+  ASSERT_TRUE(testing_support::compileLevel(source, dir / "PlayerLevels" / "LEDGE"));
+  const std::string route = writefile("ledge.route", "0 down right\n8 hit space\n");
+  const std::string sol = (dir / "LEDGE.SOL").string();
+  ASSERT_EQ(sim({"route", "LEDGE", "--user", "--keys", route, "--out", sol}), 0) << err.str();
+  EXPECT_EQ(out.str(), "LEDGE: completed after 405 ticks\n");
+  ASSERT_EQ(sim({"play", "LEDGE", "--user", "--replay", sol, "--ticks", "1000"}), 0) << err.str();
+  EXPECT_EQ(lines()[0]["result"], "completed");
+  EXPECT_EQ(lines()[0]["tick"], 406);
+}
+
+TEST_F(SimPlayTest, ARouteThatDoesNotFinishNamesTheLevelAndWhereThePlayerWas) {
+  const fs::path source = writefile("ledge.txt", ledgeroom());
+  fs::create_directories(dir / "PlayerLevels");
+  ASSERT_TRUE(testing_support::compileLevel(source, dir / "PlayerLevels" / "LEDGE"));
+  // Right for a while, then nothing: he never reaches the door.
+  const std::string route = writefile("short.route", "0 down right\n30 up right\n");
+  const fs::path sol = dir / "LEDGE.SOL";
+  writefile("LEDGE.SOL", "an older solution");
+  EXPECT_EQ(sim({"route", "LEDGE", "--user", "--keys", route, "--out", sol.string(), "--ticks",
+                 "500"}),
+            1);
+  EXPECT_NE(err.str().find("LEDGE: the route does not finish the level: running after tick 500, "
+                           "the player in room (0, 0) at (162, 192)"),
+            std::string::npos)
+      << err.str();
+  EXPECT_FALSE(fs::exists(sol));
+  EXPECT_EQ(sim({"route", "LEDGE", "--user", "--out", sol.string()}), 2);
+}

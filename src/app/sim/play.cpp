@@ -49,6 +49,7 @@ struct PlayOptions {
   bool trace = false;
   bool cells = false;
   std::string recordFile;  // host path; empty: nothing written
+  bool route = false;      // a route recorded into a solution: tutorials too are played live
   std::set<std::int64_t> dumpAt;
   std::string dumpDir;
 };
@@ -134,7 +135,7 @@ int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream
       o.trace = true;
     } else if (a == "--cells") {
       o.cells = true;
-    } else if (a == "--record" && value(v)) {
+    } else if ((a == "--record" || (a == "--out" && o.route)) && value(v)) {
       o.recordFile = platform::hostAbsolute(v);
     } else if (a == "--dump-at" && value(v)) {
       if (!parseNumberList(v, 1, o.dumpAt)) {
@@ -388,8 +389,8 @@ class LevelRun {
     g.run.userstage = ref.userstage;
     g.run.demomode = o_.source == Source::Live ? 0 : 1;
     if (g.run.tutorial) {
-      // Tutorials always replay, and play silent.
-      g.run.demomode = 1;
+      // Tutorials always replay (but for the live run that records their route), and play silent.
+      g.run.demomode = o_.route ? 0 : 1;
       g.shell.tmpmusicvol = g.shell.musicvol;
       g.shell.tmpsfxvol = g.shell.sfxvol;
       g.shell.musicvol = 0.0f;
@@ -546,6 +547,42 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "sandkeep-sim: " << dumpWhy << "\n";
     return 1;
   }
+  return 0;
+}
+
+int routeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  PlayOptions o;
+  o.route = true;
+  o.ticks = 100000;
+  if (const int bad = parsePlay(args, o, err); bad != 0) return bad;
+  if (o.source != Source::Live || o.recordFile.empty() || o.keys.empty()) {
+    err << "sandkeep-sim: route needs --keys ROUTE and --out FILE, and plays live\n" << kRouteUsage;
+    return 2;
+  }
+  std::error_code ec;
+  std::filesystem::remove(o.recordFile, ec);  // a route that fails leaves no solution behind
+  LevelRun level(o);
+  std::string why;
+  if (!level.start(why, err)) {
+    err << "sandkeep-sim: " << o.stage << ": " << why << "\n";
+    return 1;
+  }
+  game::Game& g = level.game();
+  const std::string result = level.run([](std::int64_t) {});
+  if (result != "completed") {
+    const data::players& p = g.player;
+    err << "sandkeep-sim: " << o.stage << ": the route does not finish the level: " << result
+        << " after tick " << level.ticks() << ", the player in room (" << g.world.roomx << ", "
+        << g.world.roomy << ") at (" << p.x << ", " << p.y << "), state " << p.state
+        << ", holding tool " << p.tool << ", " << g.exitdoor.goldleft << " gold left\n";
+    return 1;
+  }
+  // The table as the exit left it, which is what finishing a level live saves.
+  if (!writeHostFile(o.recordFile, replay::solutionbytes(g))) {
+    err << "sandkeep-sim: cannot write " << o.recordFile << "\n";
+    return 1;
+  }
+  out << o.stage << ": completed after " << level.ticks() << " ticks\n";
   return 0;
 }
 

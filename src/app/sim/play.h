@@ -21,6 +21,10 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 // and the door flag.
 void prepareplayrun(game::Game& g, int difficulty);
 
+// `args` starts with "route". Records the solution of a route that finishes its level; 1 when it
+// does not, 2 for bad arguments.
+int routeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // `args` starts with "verify". Replays every shipped solution; 1 when one fails its level.
 int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
@@ -33,6 +37,13 @@ inline constexpr const char* kPlayUsage =
     "  and plays at most N ticks (default 3600) until play ends. Prints one JSON object at the\n"
     "  end, or with --trace one per tick; \"result\" is completed, died, gameover, quit,\n"
     "  restarted or running. Movie frames count ticks from the first tick of play.\n";
+
+inline constexpr const char* kRouteUsage =
+    "usage: sandkeep-sim route STAGE --keys ROUTE --out FILE [--dir GAMEDIR] [--user]\n"
+    "                          [--ticks N]\n"
+    "  Plays STAGE live from its start with the route's keys, as the level sequence starts it,\n"
+    "  and writes what play recorded to FILE as the level's solution once the route finishes the\n"
+    "  level. Exits 1, naming where the player was, when it does not.\n";
 
 inline constexpr const char* kVerifyUsage =
     "usage: sandkeep-sim verify [--dir GAMEDIR]\n"
