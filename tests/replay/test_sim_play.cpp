@@ -127,8 +127,8 @@ TEST_F(SimPlayTest, WithoutATraceOneObjectComesAtTheEnd) {
   EXPECT_EQ(v[0]["tick"], 4);
   EXPECT_EQ(v[0]["levelno"], 0);
   EXPECT_FALSE(v[0].contains("cells"));
-  // A tutorial always replays; without a solution in the pak it is played live.
-  EXPECT_EQ(v[0]["demomode"], 0);
+  // A tutorial always replays: its solution is in the pak.
+  EXPECT_EQ(v[0]["demomode"], 1);
 }
 
 TEST_F(SimPlayTest, AGivenSolutionReplaysAndABadOneIsPlayedLive) {
