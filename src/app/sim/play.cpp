@@ -2,6 +2,7 @@
 
 #include "app/sim/args.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/host.h"
 #include "platform/runtime.h"
 #include "play/gameloop.h"
+#include "render/stage.h"
 #include "replay/replay.h"
 #include "shell/levelstart.h"
 #include "shell/startup.h"
@@ -547,6 +549,141 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     err << "sandkeep-sim: " << dumpWhy << "\n";
     return 1;
   }
+  return 0;
+}
+
+namespace {
+
+// The review sheet: every room of the level drawn as play draws it at the level's start, a
+// quarter of its size, in its place in the rooms grid, under a line naming the level.
+constexpr int kSheetScale = 4;
+constexpr int kSheetRoomW = game::kRoomWidth / kSheetScale;   // 192
+constexpr int kSheetRoomH = game::kRoomHeight / kSheetScale;  // 144
+constexpr int kSheetGap = 4;
+constexpr int kSheetCaption = 24;
+
+// The room on show, drawn into bufferimg as play draws it, with the player where he starts.
+void drawroom(game::Game& g, const data::players& start, int startroomx, int startroomy) {
+  platform::Runtime& rt = g.rt;
+  rt.SetBuffer(rt.ImageBuffer(g.assets.bufferimg));
+  rt.Viewport(16, 0, 768, 600);
+  rt.Origin(16, 0);
+  data::World& w = g.world;
+  render::renderback(g);
+  render::renderdecoration(g);
+  render::renderblocks(g, w.roomx * game::kRoomCols, w.roomy * game::kRoomRows, w.worldtheme);
+  render::renderexitdoor(g);
+  render::renderitems(g);
+  render::rendertraps(g);
+  render::renderweapons(g);
+  render::renderenemiesg(g);
+  if (w.roomx == startroomx && w.roomy == startroomy)
+    rt.DrawImage(g.assets.playersprite, start.x, start.y, start.frame + start.animframe);
+}
+
+// Each pixel of the sheet's room is the mean of a 4 x 4 block of the room's pixels.
+void shrinkinto(const platform::Surface& from, int fx, int fy, platform::Surface& to, int tx,
+                int ty) {
+  for (int y = 0; y < kSheetRoomH; ++y)
+    for (int x = 0; x < kSheetRoomW; ++x) {
+      std::uint32_t sum[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < kSheetScale; ++dy)
+        for (int dx = 0; dx < kSheetScale; ++dx) {
+          const std::uint32_t px =
+              from.px[static_cast<std::size_t>(fy + y * kSheetScale + dy) * from.w + fx +
+                      x * kSheetScale + dx];
+          for (int c = 0; c < 4; ++c) sum[c] += (px >> (8 * c)) & 255;
+        }
+      std::uint32_t v = 0;
+      for (int c = 0; c < 4; ++c) v |= (sum[c] / (kSheetScale * kSheetScale)) << (8 * c);
+      to.px[static_cast<std::size_t>(ty + y) * to.w + tx + x] = v;
+    }
+}
+
+}  // namespace
+
+int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  PlayOptions o;
+  o.route = true;  // the stage as it starts, never a replay
+  std::string label;
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--label" && i + 1 < args.size()) {
+      label = args[++i];
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
+  if (const int bad = parsePlay(rest, o, err); bad != 0) return bad;
+  if (o.recordFile.empty()) {
+    err << "sandkeep-sim: sheet needs --out FILE\n" << kSheetUsage;
+    return 2;
+  }
+  o.dumpAt.insert(1);  // draws
+  LevelRun level(o);
+  std::string why;
+  if (!level.start(why, err)) {
+    err << "sandkeep-sim: " << o.stage << ": " << why << "\n";
+    return 1;
+  }
+  game::Game& g = level.game();
+  platform::Runtime& rt = level.runtime();
+  data::World& w = g.world;
+  const int startroomx = w.roomx, startroomy = w.roomy;
+  const data::players start = g.player;
+  int cols = 1, rows = 1;
+  for (int c = 0; c < game::kRoomsAcross; ++c)
+    for (int r = 0; r < game::kRoomsDown; ++r)
+      if (w.room(c, r)) {
+        cols = std::max(cols, c + 1);
+        rows = std::max(rows, r + 1);
+      }
+  const int width = cols * (kSheetRoomW + kSheetGap) + kSheetGap;
+  const int height = kSheetCaption + rows * (kSheetRoomH + kSheetGap) + kSheetGap;
+  const platform::Image sheet = rt.CreateImage(width, height);
+  platform::Surface* to = rt.canvas().surfaceOf(rt.ImageBuffer(sheet));
+  if (to == nullptr) {
+    err << "sandkeep-sim: cannot make the sheet's picture\n";
+    return 1;
+  }
+  std::fill(to->px.begin(), to->px.end(), 0xff202020u);
+  for (int c = 0; c < cols; ++c)
+    for (int r = 0; r < rows; ++r) {
+      if (!w.room(c, r)) continue;
+      w.roomx = c;
+      w.roomy = r;
+      drawroom(g, start, startroomx, startroomy);
+      const platform::Surface* from = rt.canvas().surfaceOf(rt.ImageBuffer(g.assets.bufferimg));
+      if (from == nullptr) continue;
+      shrinkinto(*from, 16, 0, *to, kSheetGap + c * (kSheetRoomW + kSheetGap),
+                 kSheetCaption + kSheetGap + r * (kSheetRoomH + kSheetGap));
+    }
+  w.roomx = startroomx;
+  w.roomy = startroomy;
+  // With the level's route, the sheet says how long it takes to the exit.
+  std::string routeline;
+  if (!o.keys.empty()) {
+    rt.canvas().setDrawingEnabled(false);
+    const std::string result = level.run([](std::int64_t) {});
+    routeline = result == "completed"
+                    ? "  route: " + std::to_string(level.ticks()) + " ticks to the exit"
+                    : "  route: " + result + " after " + std::to_string(level.ticks()) + " ticks";
+    rt.canvas().setDrawingEnabled(true);
+  }
+  rt.SetBuffer(rt.ImageBuffer(sheet));
+  rt.Viewport(0, 0, width, height);
+  rt.Origin(0, 0);
+  rt.SetFont(g.assets.fntsmall);
+  rt.Color(255, 255, 255);
+  const int count = w.numofrooms;
+  rt.Text(kSheetGap, 4,
+          (label.empty() ? o.stage : label) + "  (" + std::to_string(count) +
+              (count == 1 ? " room)" : " rooms)") + routeline);
+  if (!writeHostFile(o.recordFile, platform::encodePng(*to))) {
+    err << "sandkeep-sim: cannot write " << o.recordFile << "\n";
+    return 1;
+  }
+  out << o.recordFile << "\n";
   return 0;
 }
 

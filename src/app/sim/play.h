@@ -25,6 +25,9 @@ void prepareplayrun(game::Game& g, int difficulty);
 // does not, 2 for bad arguments.
 int routeCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `args` starts with "sheet". Writes the level's review sheet; 1 when it cannot.
+int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // `args` starts with "verify". Replays every shipped solution; 1 when one fails its level.
 int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
@@ -44,6 +47,14 @@ inline constexpr const char* kRouteUsage =
     "  Plays STAGE live from its start with the route's keys, as the level sequence starts it,\n"
     "  and writes what play recorded to FILE as the level's solution once the route finishes the\n"
     "  level. Exits 1, naming where the player was, when it does not.\n";
+
+inline constexpr const char* kSheetUsage =
+    "usage: sandkeep-sim sheet STAGE --out PNG [--dir GAMEDIR] [--user] [--label TEXT]\n"
+    "                          [--keys ROUTE]\n"
+    "  Draws every room of STAGE as play draws it at its start, a quarter of its size, in its "
+    "place\n"
+    "  in the rooms grid, under a line naming it (TEXT, or the stage), into PNG. With the level's\n"
+    "  route, the line says how many ticks the route takes to the exit.\n";
 
 inline constexpr const char* kVerifyUsage =
     "usage: sandkeep-sim verify [--dir GAMEDIR]\n"

@@ -105,15 +105,17 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int simMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    (args.empty() ? err : out) << kUsage << kPlayUsage << kRouteUsage << kVerifyUsage;
+    (args.empty() ? err : out) << kUsage << kPlayUsage << kRouteUsage << kSheetUsage
+                               << kVerifyUsage;
     return args.empty() ? 2 : 0;
   }
   if (args[0] == "run") return run(args, out, err);
   if (args[0] == "play") return playCommand(args, out, err);
   if (args[0] == "verify") return verifyCommand(args, out, err);
   if (args[0] == "route") return routeCommand(args, out, err);
+  if (args[0] == "sheet") return sheetCommand(args, out, err);
   err << "sandkeep-sim: unknown command " << args[0] << "\n"
-      << kUsage << kPlayUsage << kRouteUsage << kVerifyUsage;
+      << kUsage << kPlayUsage << kRouteUsage << kSheetUsage << kVerifyUsage;
   return 2;
 }
 
