@@ -1,0 +1,209 @@
+// sk-routefind: looks for a route through a level by playing it live again and again with seeded
+// random keys, as the soak does, and keeps the first play that finishes the level and whose
+// solution, replayed, finishes it too. It writes that play's keys as a route movie. A crude
+// search, but one that needs no hand-timing; a route it finds is a start to be shortened by hand.
+#include <cstdint>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/sim/play.h"
+#include "game/codes.h"
+#include "game/game.h"
+#include "monkey.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/host.h"
+#include "platform/runtime.h"
+#include "play/gameloop.h"
+#include "replay/replay.h"
+#include "shell/levelstart.h"
+#include "shell/startup.h"
+
+namespace {
+
+using Event = platform::MovieEvent;
+
+constexpr const char* kUsage =
+    "usage: sk-routefind --dir GAMEDIR --stage STAGE [--user] [--plays N] [--ticks T] [--seed S]\n"
+    "                    --out ROUTE\n"
+    "  Plays STAGE (\"LEVEL 3\", \"Tut2\", or with --user a level of PlayerLevels) live up to N "
+    "times\n"
+    "  (default 20000), each at most T ticks (default 3000), with random keys from seed S, and "
+    "writes\n"
+    "  the keys of the first play that finishes the level, by its replay too, to ROUTE.\n";
+
+struct Options {
+  std::string dir, stage, out;
+  bool user = false;
+  int plays = 20000, ticks = 3000;
+  std::uint64_t seed = 1;
+};
+
+// Sets up the run of play as the menu does and starts the level as the level sequence does.
+bool startlevel(game::Game& g, const Options& o, int demomode) {
+  sim::prepareplayrun(g, game::kNormal);
+  g.player.bonuspoints = 0;
+  const bool tutorial = !o.user && o.stage.rfind("Tut", 0) == 0;
+  g.run.user = o.user || tutorial ? 1 : 0;
+  g.run.tutorial = tutorial ? 1 : 0;
+  g.run.tutno = tutorial ? std::stoi(o.stage.substr(3)) : 0;
+  g.run.userstage = o.stage;
+  g.run.demomode = demomode;
+  g.game.levelno = 0;
+  if (!o.user && !tutorial) g.game.levelno = std::stoi(o.stage.substr(6)) - 1;
+  shell::openlevel(g);
+  return shell::startlevel(g) == shell::LevelStart::Started;
+}
+
+// One direction or none held for a while, the action key now and then; every event is kept as a
+// movie line counted from the level's first tick.
+class RouteKeys {
+ public:
+  explicit RouteKeys(std::uint64_t seed) : rnd_(seed) {}
+  void step(const game::Game& g, int tick, std::int64_t base, platform::HeadlessBackend& b) {
+    const std::int64_t at = b.frames() + 1;
+    if (tick >= nextChange_) {
+      if (held_) put(b, at, base, Event::Kind::KeyUp, held_);
+      const int roll = rnd_.below(100);
+      const game::Keys& k = g.keys;
+      held_ = roll < 15   ? 0
+              : roll < 45 ? k.leftarrow
+              : roll < 75 ? k.rightarrow
+              : roll < 88 ? k.uparrow
+                          : k.downarrow;
+      if (held_) put(b, at, base, Event::Kind::KeyDown, held_);
+      nextChange_ = tick + 4 + rnd_.below(60);
+    }
+    if (rnd_.below(100) < 3) {
+      if (held_ && g.player.tool != 0) {
+        put(b, at, base, Event::Kind::KeyUp, held_);
+        held_ = 0;
+        nextChange_ = tick + 3;
+      }
+      put(b, at, base, Event::Kind::KeyDown, g.keys.spacebar);
+      put(b, at + 1, base, Event::Kind::KeyUp, g.keys.spacebar);
+    }
+  }
+  void release(const game::Game& g, platform::HeadlessBackend& b) {
+    const std::int64_t at = b.frames() + 1;
+    if (held_) b.schedule({static_cast<int>(at), Event::Kind::KeyUp, held_, 0, ""});
+    b.schedule({static_cast<int>(at), Event::Kind::KeyUp, g.keys.spacebar, 0, ""});
+    held_ = 0;
+  }
+  const std::string& movie() const { return movie_; }
+
+ private:
+  void put(platform::HeadlessBackend& b, std::int64_t at, std::int64_t base, Event::Kind kind,
+           int code) {
+    b.schedule({static_cast<int>(at), kind, code, 0, ""});
+    movie_ += std::to_string(at - base) + (kind == Event::Kind::KeyDown ? " down " : " up ") +
+              std::to_string(code) + "\n";
+  }
+  soak::Random rnd_;
+  int held_ = 0;
+  int nextChange_ = 0;
+  std::string movie_;
+};
+
+// Plays the level; true when it was finished. In a replay no keys are pressed.
+bool playlevel(game::Game& g, platform::HeadlessBackend& b, int ticks, RouteKeys* keys,
+               int& played) {
+  platform::Runtime& rt = g.rt;
+  const std::int64_t base = b.frames() + 1;  // as sandkeep-sim counts a movie's frames
+  if (keys) keys->step(g, 0, base, b);
+  rt.Flip();
+  played = 0;
+  for (int t = 1; t <= ticks && g.game.state == game::kStatePlay; ++t) {
+    play::updategame(g);
+    play::rendergame(g);
+    played = t;
+    if (keys) keys->step(g, t, base, b);
+  }
+  const bool finished = g.game.state != game::kStatePlay && g.player.state == game::kLeaving;
+  if (keys) keys->release(g, b);
+  rt.Flip();
+  return finished;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool v = i + 1 < argc;
+    if (a == "--dir" && v) {
+      o.dir = argv[++i];
+    } else if (a == "--stage" && v) {
+      o.stage = argv[++i];
+    } else if (a == "--out" && v) {
+      o.out = argv[++i];
+    } else if (a == "--user") {
+      o.user = true;
+    } else if (a == "--plays" && v) {
+      o.plays = std::stoi(argv[++i]);
+    } else if (a == "--ticks" && v) {
+      o.ticks = std::stoi(argv[++i]);
+    } else if (a == "--seed" && v) {
+      o.seed = std::stoull(argv[++i]);
+    } else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  if (o.dir.empty() || o.stage.empty() || o.out.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  platform::HeadlessOptions ho;
+  ho.frameLimit = static_cast<std::int64_t>(o.plays) * (2 * o.ticks + 8) + 100000;
+  auto owned = std::make_unique<platform::HeadlessBackend>(std::move(ho));
+  platform::HeadlessBackend& backend = *owned;
+  platform::Runtime rt(std::move(owned), platform::hostAbsolute(o.dir));
+  auto game = std::make_unique<game::Game>(rt);
+  game::Game& g = *game;
+  rt.canvas().setDrawingEnabled(false);
+  std::string why;
+  try {
+    if (!shell::startup(g, why)) {
+      std::cerr << "sk-routefind: the game did not start: " << why << "\n";
+      return 1;
+    }
+    for (int n = 0; n < o.plays; ++n) {
+      RouteKeys keys(o.seed * 1000003u + static_cast<unsigned>(n));
+      if (!startlevel(g, o, 0)) {
+        std::cerr << "sk-routefind: " << o.stage << " cannot be started: " << g.world.msg << "\n";
+        return 1;
+      }
+      int live = 0;
+      if (!playlevel(g, backend, o.ticks, &keys, live)) continue;
+      const std::vector<std::uint8_t> solution = replay::solutionbytes(g);
+      if (!startlevel(g, o, 0) || !replay::readsolution(g, solution)) continue;
+      g.run.demomode = 1;
+      int replayed = 0;
+      if (!playlevel(g, backend, o.ticks + 1, nullptr, replayed)) {
+        std::cout << "play " << n << " finished live in " << live << " ticks but not replayed\n";
+        continue;
+      }
+      std::ofstream out(o.out, std::ios::binary | std::ios::trunc);
+      out << "# Found by sk-routefind --seed " << o.seed << ", play " << n << ": " << live
+          << " ticks live, " << replayed << " replayed.\n"
+          << keys.movie();
+      if (!out) {
+        std::cerr << "sk-routefind: cannot write " << o.out << "\n";
+        return 1;
+      }
+      std::cout << o.stage << ": play " << n << " finished in " << live << " ticks (replay "
+                << replayed << "); keys in " << o.out << "\n";
+      return 0;
+    }
+  } catch (const platform::EndProgram& e) {
+    std::cerr << "sk-routefind: the game stopped (" << e.reason << ")\n";
+    return 1;
+  }
+  std::cout << o.stage << ": no play of " << o.plays << " finished the level\n";
+  return 1;
+}
