@@ -302,13 +302,25 @@ TEST_F(SimPlayTest, ARouteThatDoesNotFinishNamesTheLevelAndWhereThePlayerWas) {
   const std::string route = writefile("short.route", "0 down right\n30 up right\n");
   const fs::path sol = dir / "LEDGE.SOL";
   writefile("LEDGE.SOL", "an older solution");
-  EXPECT_EQ(sim({"route", "LEDGE", "--user", "--keys", route, "--out", sol.string(), "--ticks",
-                 "500"}),
-            1);
+  EXPECT_EQ(
+      sim({"route", "LEDGE", "--user", "--keys", route, "--out", sol.string(), "--ticks", "500"}),
+      1);
   EXPECT_NE(err.str().find("LEDGE: the route does not finish the level: running after tick 500, "
                            "the player in room (0, 0) at (162, 192)"),
             std::string::npos)
       << err.str();
   EXPECT_FALSE(fs::exists(sol));
   EXPECT_EQ(sim({"route", "LEDGE", "--user", "--out", sol.string()}), 2);
+}
+
+TEST_F(SimPlayTest, AtPrintsTheStateOfTheTicksNamedThenTheEnd) {
+  ASSERT_EQ(sim({"play", "Tut1", "--ticks", "5", "--at", "2,4,9"}), 0) << err.str();
+  const std::vector<json> v = lines();
+  ASSERT_EQ(v.size(), 3u);
+  EXPECT_EQ(v[0]["tick"], 2);
+  EXPECT_EQ(v[1]["tick"], 4);
+  EXPECT_EQ(v[2]["tick"], 5);
+  EXPECT_EQ(v[2]["result"], "running");
+  EXPECT_FALSE(v[0].contains("result"));
+  EXPECT_EQ(sim({"play", "Tut1", "--at", "0"}), 2);
 }

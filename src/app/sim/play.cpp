@@ -49,6 +49,7 @@ struct PlayOptions {
   std::vector<platform::MovieEvent> keys;
   std::int64_t ticks = 3600;
   bool trace = false;
+  std::set<std::int64_t> traceAt;  // ticks whose state is printed, without a whole trace
   bool cells = false;
   std::string recordFile;  // host path; empty: nothing written
   bool route = false;      // a route recorded into a solution: tutorials too are played live
@@ -131,6 +132,11 @@ int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream
     } else if (a == "--ticks" && value(v)) {
       if (!parseCount(v, o.ticks) || o.ticks < 1) {
         err << "sandkeep-sim: --ticks needs a positive number\n";
+        return 2;
+      }
+    } else if (a == "--at" && value(v)) {
+      if (!parseNumberList(v, 1, o.traceAt)) {
+        err << "sandkeep-sim: --at takes tick numbers (from 1) separated by commas\n";
         return 2;
       }
     } else if (a == "--trace") {
@@ -535,6 +541,8 @@ int playCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     if (o.trace) {
       if (last) out << last->dump() << "\n";
       last = stateJson(g, t, o.cells, prefix);
+    } else if (o.traceAt.count(t) != 0) {
+      out << stateJson(g, t, o.cells, prefix).dump() << "\n";
     }
   });
   Json final = o.trace && last ? std::move(*last) : stateJson(g, level.ticks(), o.cells, prefix);

@@ -34,11 +34,13 @@ int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::
 inline constexpr const char* kPlayUsage =
     "usage: sandkeep-sim play STAGE [--dir GAMEDIR] [--user] [--difficulty 1|2]\n"
     "                         [--demo | --replay FILE] [--keys MOVIE] [--ticks N] [--trace]\n"
-    "                         [--cells] [--record FILE] [--dump-at T1,T2,... --dump-dir DIR]\n"
+    "                         [--at T1,T2,...] [--cells] [--record FILE]\n"
+    "                         [--dump-at T1,T2,... --dump-dir DIR]\n"
     "  Starts STAGE (\"LEVEL 5\", \"Tut3\" from LEVELS.BIN, or with --user a file of "
     "PlayerLevels)\n"
     "  and plays at most N ticks (default 3600) until play ends. Prints one JSON object at the\n"
-    "  end, or with --trace one per tick; \"result\" is completed, died, gameover, quit,\n"
+    "  end, or with --trace one per tick (with --at one for each tick named);\n"
+    "  \"result\" is completed, died, gameover, quit,\n"
     "  restarted or running. Movie frames count ticks from the first tick of play.\n";
 
 inline constexpr const char* kRouteUsage =
