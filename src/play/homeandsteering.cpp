@@ -3,6 +3,7 @@
 #include "game/codes.h"
 #include "game/game.h"
 #include "play/gameloop.h"
+#include "play/mummies.h"
 
 namespace play {
 
@@ -37,12 +38,7 @@ bool liedead(game::Game& g, data::enemies& e) {
   else
     e.visible = 0;
   if (e.statetimer != kRegenerate) return false;
-  e.statetimer = 0;
-  e.state = kEnemyAppearing;
-  e.roomx = e.homeroomx;
-  e.roomy = e.homeroomy;
-  e.x = e.homex + e.roomx * kRoomWidth;
-  e.y = e.homey + kTile + e.roomy * kRoomHeight;
+  sendhome(e);
   e.spawnstep = 0;
   return true;
 }

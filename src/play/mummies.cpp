@@ -233,12 +233,7 @@ void dead(game::Game& g, data::enemies& e) {
   else
     e.visible = 0;
   if (e.statetimer >= kDeadTicks) {
-    e.statetimer = 0;
-    e.state = kEnemyAppearing;
-    e.roomx = e.homeroomx;
-    e.roomy = e.homeroomy;
-    e.x = e.homex + e.roomx * kRoomWidth;
-    e.y = e.homey + kTile + e.roomy * kRoomHeight;
+    sendhome(e);
     e.frame = coffinframe(e);
   }
 }
@@ -288,6 +283,15 @@ void findenemyroom(game::Game& g, data::enemies& e) {
     e.roomy = w.roombeyond(false, e.roomy, e.roomx, 1);
     e.y += e.roomy * kShortPitchY;
   }
+}
+
+void sendhome(data::enemies& e) {
+  e.statetimer = 0;
+  e.state = kEnemyAppearing;
+  e.roomx = e.homeroomx;
+  e.roomy = e.homeroomy;
+  e.x = e.homex + e.roomx * kRoomWidth;
+  e.y = e.homey + kTile + e.roomy * kRoomHeight;
 }
 
 void updatemummy(game::Game& g, data::enemies& e) {

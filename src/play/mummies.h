@@ -19,6 +19,10 @@ void updateenemies(game::Game& g);
 // the row or column of rooms when there is none.
 void findenemyroom(game::Game& g, data::enemies& e);
 
+// A mummy that has lain dead long enough is back at home in its coffin, appearing again: every
+// kind rises this way.
+void sendhome(data::enemies& e);
+
 // One tick of a stupid or smart mummy: in the coffin, pausing, walking, climbing, falling, or
 // lying dead until it rises again from its coffin.
 void updatemummy(game::Game& g, data::enemies& e);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "monkey.h"
 #include "platform/headless/headless_backend.h"
@@ -16,6 +17,7 @@
 #include "replay/replay.h"
 #include "shell/startup.h"
 #include "soak.h"
+#include "statehash.h"
 
 namespace soak {
 namespace {
@@ -23,22 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 using Event = platform::MovieEvent;
 
-constexpr int kExitAction = 100;
-
-std::uint64_t mix(std::uint64_t h, std::int32_t v) {
-  h ^= static_cast<std::uint32_t>(v);
-  return h * 1099511628211ull;
-}
-
 template <class T>
 std::uint64_t hashRecords(const data::RecordList<T>& list) {
-  std::uint64_t h = 1469598103934665603ull;
+  StateHash h;
   list.each([&](const T& r) {
     std::int32_t v[sizeof(T) / sizeof(std::int32_t)];
     std::memcpy(v, &r, sizeof v);
-    for (std::int32_t x : v) h = mix(h, x);
+    for (std::int32_t x : v) h.add(x);
   });
-  return h;
+  return h.value();
 }
 
 // Everything of the level a tick can change, as it stands after the tick.
@@ -76,15 +71,15 @@ struct Snapshot {
     s.items = hashRecords(w.itemlist);
     s.traps = hashRecords(w.traplist);
     s.weapons = hashRecords(w.weaponlist);
-    std::uint64_t h = 1469598103934665603ull;
-    for (int r = 0; r < 6; ++r)
-      for (int c = 0; c < 6; ++c) {
+    StateHash h;
+    for (int r = 0; r < data::kRoomsDown; ++r)
+      for (int c = 0; c < data::kRoomsAcross; ++c) {
         if (!w.room(c, r)) continue;
         for (int ty = 0; ty < data::kRoomRows; ++ty)
           for (int tx = 0; tx < data::kRoomCols; ++tx)
-            h = mix(h, w.stage(c * data::kRoomCols + tx, r * data::kRoomRows + ty));
+            h.add(w.stage(c * data::kRoomCols + tx, r * data::kRoomRows + ty));
       }
-    s.cells = h;
+    s.cells = h.value();
     return s;
   }
 
@@ -290,7 +285,7 @@ std::string checkOnePlay(game::Game& g, platform::HeadlessBackend& backend, cons
     // Stopped at the limit: the run in progress is stored, as the exit would store it, and the
     // table saved as the level's solution.
     ++r.ranOut;
-    g.replay.actiontype = kExitAction;
+    g.replay.actiontype = game::kActionExit;
     replay::recordaction(g);
     if (!replay::savereplay(g)) return "the recorded run could not be saved";
   } else if (completed) {

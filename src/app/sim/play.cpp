@@ -627,7 +627,6 @@ int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     err << "sandkeep-sim: sheet needs --out FILE\n" << kSheetUsage;
     return 2;
   }
-  o.dumpAt.insert(1);  // draws
   LevelRun level(o);
   std::string why;
   if (!level.start(why, err)) {
@@ -639,6 +638,7 @@ int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   data::World& w = g.world;
   const int startroomx = w.roomx, startroomy = w.roomy;
   const data::players start = g.player;
+  rt.canvas().setDrawingEnabled(true);
   int cols = 1, rows = 1;
   for (int c = 0; c < game::kRoomsAcross; ++c)
     for (int r = 0; r < game::kRoomsDown; ++r)
