@@ -13,6 +13,7 @@
 #include "app/sim/play.h"
 #include "game/codes.h"
 #include "game/game.h"
+#include "levelrun.h"
 #include "monkey.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host.h"
@@ -42,20 +43,8 @@ struct Options {
   std::uint64_t seed = 1;
 };
 
-// Sets up the run of play as the menu does and starts the level as the level sequence does.
 bool startlevel(game::Game& g, const Options& o, int demomode) {
-  sim::prepareplayrun(g, game::kNormal);
-  g.player.bonuspoints = 0;
-  const bool tutorial = !o.user && o.stage.rfind("Tut", 0) == 0;
-  g.run.user = o.user || tutorial ? 1 : 0;
-  g.run.tutorial = tutorial ? 1 : 0;
-  g.run.tutno = tutorial ? std::stoi(o.stage.substr(3)) : 0;
-  g.run.userstage = o.stage;
-  g.run.demomode = demomode;
-  g.game.levelno = 0;
-  if (!o.user && !tutorial) g.game.levelno = std::stoi(o.stage.substr(6)) - 1;
-  shell::openlevel(g);
-  return shell::startlevel(g) == shell::LevelStart::Started;
+  return soak::startnamedlevel(g, o.stage, o.user, demomode);
 }
 
 // One direction or none held for a while, the action key now and then; every event is kept as a
