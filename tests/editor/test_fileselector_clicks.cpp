@@ -159,8 +159,9 @@ TEST(QuickClickInTheEditor, AQuickClickPicksTheLevelToLoad) {
   TempDir game;
   testing_support::copyGameFolder(game.path());
   fs::create_directories(game / "PlayerLevels");
-  ASSERT_TRUE(testing_support::compileLevel(fs::path(SANDKEEP_SOURCE_DIR) / "levels" / "level2.txt",
-                                            game / "PlayerLevels" / "MINE"));
+  ASSERT_TRUE(testing_support::compileLevel(
+      fs::path(SANDKEEP_SOURCE_DIR) / "tests" / "data-files" / "editor-two-rooms.txt",
+      game / "PlayerLevels" / "MINE"));
   platform::HeadlessOptions o;
   o.frameLimit = 1 + 40;
   HeadlessGame hg(game.str(), std::move(o));

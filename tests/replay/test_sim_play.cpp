@@ -140,8 +140,13 @@ TEST_F(SimPlayTest, AGivenSolutionReplaysAndABadOneIsPlayedLive) {
   ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "2", "--replay", badfile}), 0) << err.str();
   EXPECT_EQ(lines()[0]["demomode"], 0);
   EXPECT_NE(err.str().find("played live"), std::string::npos);
-  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "2", "--demo"}), 0) << err.str();
-  EXPECT_EQ(lines()[0]["demomode"], 0);  // the shipped level has no solution in the pak
+  // A level without a solution is played live even when asked to replay.
+  fs::create_directories(dir / "PlayerLevels");
+  ASSERT_TRUE(testing_support::compileLevel(
+      fs::path(SANDKEEP_SOURCE_DIR) / "tests" / "data-files" / "no-solution.txt",
+      dir / "PlayerLevels" / "nosol"));
+  ASSERT_EQ(sim({"play", "nosol", "--user", "--ticks", "2", "--demo"}), 0) << err.str();
+  EXPECT_EQ(lines()[0]["demomode"], 0);
 }
 
 TEST_F(SimPlayTest, UserLevelsAndTheirSolutionsComeFromPlayerLevels) {

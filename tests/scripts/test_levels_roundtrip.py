@@ -18,6 +18,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_pak_reader import Archive, Failure, parse_key  # noqa: E402
 
 LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "levels")
+# A stage of the tests' own that holds every tile and every kind of thing a level can hold, so
+# that the round trip covers all of them whatever the shipped levels happen to use.
+EVERY_KIND = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data-files",
+                          "every-kind.txt")
 TILE_CODES = {0, 1, 2, 3, 4, 88, 99}
 
 
@@ -241,9 +245,21 @@ def main():
             rc, back, err = c.decompile(data)
             t.check(f"{src} decompiles back to itself byte for byte", back == text, err.strip())
 
-        # Together the levels show every tile and every kind of thing a level holds.
+        text = open(EVERY_KIND, "rb").read()
+        rc, fixture, err = c.compile(text, "--werror")
+        t.check("every-kind.txt compiles without a warning", rc == 0 and err == "", err.strip())
+        if fixture is not None:
+            rc, back, err = c.decompile(fixture)
+            t.check("every-kind.txt decompiles back to itself byte for byte", back == text,
+                    err.strip())
+
+        # Together the levels and the every-kind stage show every tile and every kind of thing a
+        # level holds.
         seen = {k: set() for k in ("tiles", "enemies", "traps", "items", "decorations")}
-        for entry, data in compiled.items():
+        stages = dict(compiled)
+        if fixture is not None:
+            stages["every-kind.txt"] = fixture
+        for entry, data in stages.items():
             try:
                 s = decode(data)
             except ValueError as e:
@@ -262,7 +278,8 @@ def main():
         for what, want in (("tiles", TILE_CODES), ("enemies", set(range(4))),
                            ("traps", set(range(8))), ("items", set(range(7))),
                            ("decorations", {0, 1})):
-            t.check(f"the levels together hold every kind of {what}", seen[what] == want,
+            t.check(f"the levels and every-kind.txt together hold every kind of {what}",
+                    seen[what] == want,
                     f"{sorted(seen[what])}")
 
         # Stage files no editor would write still go through the text and back unchanged.
