@@ -236,7 +236,7 @@ TEST_F(SimPlayTest, VerifyListsEveryStageAndASummary) {
   const std::string text = out.str();
   EXPECT_NE(text.find("LEVEL 1: "), std::string::npos);
   EXPECT_NE(text.find("Tut1: "), std::string::npos);
-  EXPECT_NE(text.find(" completed, 0 failed, "), std::string::npos);
+  EXPECT_NE(text.find(" completed, 0 failed, 0 without a solution\n"), std::string::npos) << text;
 }
 
 }  // namespace
@@ -258,6 +258,49 @@ std::string ledgeroom() {
 }
 
 }  // namespace
+
+TEST_F(SimPlayTest, VerifyFailsOnAStageWithoutASolutionOrWithOneThatStopsShort) {
+  // A pak of our own packer: LEVEL 1 with a solution that finishes it, LEVEL 2 with one that
+  // stands still, LEVEL 3 with none.
+  const fs::path source = writefile("ledge.txt", ledgeroom());
+  ASSERT_TRUE(testing_support::compileLevel(source, dir / "ledge.stage"));
+  const std::string keys = writefile("keys.movie", "0 down right\n8 hit space\n");
+  fs::create_directories(dir / "PlayerLevels");
+  fs::copy_file(dir / "ledge.stage", dir / "PlayerLevels" / "LEDGE");
+  ASSERT_EQ(sim({"route", "LEDGE", "--user", "--keys", keys, "--out", (dir / "good.sol").string()}),
+            0)
+      << err.str();
+  const std::vector<std::uint8_t> stage = testing_support::readBytes(dir / "ledge.stage");
+  const std::vector<std::uint8_t> idle = {1, 0, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, 0, 0};
+  ASSERT_TRUE(
+      testing_support::packArchive(dir / "LEVELS.BIN",
+                                   {{"LEVEL 1", stage},
+                                    {"LEVEL 1.SOL", testing_support::readBytes(dir / "good.sol")},
+                                    {"LEVEL 2", stage},
+                                    {"LEVEL 2.SOL", idle},
+                                    {"LEVEL 3", stage}},
+                                   dir / "src"));
+  EXPECT_EQ(sim({"verify"}), 1);
+  const std::string text = out.str();
+  EXPECT_NE(text.find("LEVEL 1: completed after "), std::string::npos) << text;
+  EXPECT_NE(text.find("LEVEL 2: running after "), std::string::npos) << text;
+  EXPECT_NE(text.find("LEVEL 3: no solution\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("1 completed, 1 failed, 1 without a solution"), std::string::npos) << text;
+
+  // Without the failing one, a stage with no solution alone still fails the run.
+  ASSERT_TRUE(
+      testing_support::packArchive(dir / "LEVELS.BIN",
+                                   {{"LEVEL 1", stage},
+                                    {"LEVEL 1.SOL", testing_support::readBytes(dir / "good.sol")},
+                                    {"LEVEL 3", stage}},
+                                   dir / "src"));
+  EXPECT_EQ(sim({"verify"}), 1) << out.str();
+  ASSERT_TRUE(testing_support::packArchive(
+      dir / "LEVELS.BIN",
+      {{"LEVEL 1", stage}, {"LEVEL 1.SOL", testing_support::readBytes(dir / "good.sol")}},
+      dir / "src"));
+  EXPECT_EQ(sim({"verify"}), 0) << out.str();
+}
 
 TEST_F(SimPlayTest, ALevelFinishedLiveAfterALongSideJumpIsFinishedByItsSolution) {
   // Right held from the start and the jump at frame 8: a jump whose run is 37 ticks long, then

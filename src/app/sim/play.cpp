@@ -784,7 +784,8 @@ int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::
     (ok ? passed : failed) += 1;
   }
   out << passed << " completed, " << failed << " failed, " << missing << " without a solution\n";
-  return failed == 0 ? 0 : 1;
+  // A shipped stage without a solution is as much a fault of the pak as one that fails.
+  return failed == 0 && missing == 0 ? 0 : 1;
 }
 
 }  // namespace sim

@@ -61,6 +61,6 @@ inline constexpr const char* kSheetUsage =
 inline constexpr const char* kVerifyUsage =
     "usage: sandkeep-sim verify [--dir GAMEDIR]\n"
     "  Replays the solution of every level and tutorial in LEVELS.BIN, one line each, then a\n"
-    "  summary; exits 1 when a solution does not complete its level.\n";
+    "  summary; exits 1 when a level has no solution or its solution does not complete it.\n";
 
 }  // namespace sim
