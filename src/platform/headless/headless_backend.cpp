@@ -52,31 +52,7 @@ void HeadlessBackend::schedule(const MovieEvent& e) {
 void HeadlessBackend::applyEvents(InputState& input) {
   auto& m = options_.movie;
   while (nextEvent_ < m.size() && m[nextEvent_].frame <= frames_) {
-    const MovieEvent& e = m[nextEvent_++];
-    switch (e.kind) {
-      case MovieEvent::Kind::KeyDown: {
-        const bool wasDown = input.isKeyDown(e.a);
-        input.keyDown(e.a);
-        const int c = typedCharacter(e.a);  // what a keyboard would type with it
-        if (c != 0 && !wasDown) input.character(c);
-        break;
-      }
-      case MovieEvent::Kind::KeyUp:
-        input.keyUp(e.a);
-        break;
-      case MovieEvent::Kind::Mouse:
-        input.mouseMove(std::clamp(e.a, 0, 799), std::clamp(e.b, 0, 599));
-        break;
-      case MovieEvent::Kind::MouseDown:
-        input.mouseDown(e.a);
-        break;
-      case MovieEvent::Kind::MouseUp:
-        input.mouseUp(e.a);
-        break;
-      case MovieEvent::Kind::Type:
-        for (unsigned char c : e.text) input.character(c);
-        break;
-    }
+    applyMovieEvent(m[nextEvent_++], input);
   }
 }
 

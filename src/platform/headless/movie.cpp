@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/input.h"
 #include "platform/keys.h"
 
 namespace platform {
@@ -162,6 +163,33 @@ bool parseMovie(const std::string& text, std::vector<MovieEvent>& out, std::stri
   std::stable_sort(out.begin(), out.end(),
                    [](const MovieEvent& x, const MovieEvent& y) { return x.frame < y.frame; });
   return true;
+}
+
+void applyMovieEvent(const MovieEvent& e, InputState& input) {
+  switch (e.kind) {
+    case MovieEvent::Kind::KeyDown: {
+      const bool wasDown = input.isKeyDown(e.a);
+      input.keyDown(e.a);
+      const int c = typedCharacter(e.a);  // what a keyboard would type with it
+      if (c != 0 && !wasDown) input.character(c);
+      break;
+    }
+    case MovieEvent::Kind::KeyUp:
+      input.keyUp(e.a);
+      break;
+    case MovieEvent::Kind::Mouse:
+      input.mouseMove(std::clamp(e.a, 0, 799), std::clamp(e.b, 0, 599));
+      break;
+    case MovieEvent::Kind::MouseDown:
+      input.mouseDown(e.a);
+      break;
+    case MovieEvent::Kind::MouseUp:
+      input.mouseUp(e.a);
+      break;
+    case MovieEvent::Kind::Type:
+      for (unsigned char c : e.text) input.character(c);
+      break;
+  }
 }
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class InputState;
+
 struct MovieEvent {
   enum class Kind { KeyDown, KeyUp, Mouse, MouseDown, MouseUp, Type };
   int frame = 0;
@@ -24,5 +26,9 @@ int movieKeyCode(const std::string& name);
 // Parses a movie. Events come out sorted by frame, in file order within a frame; "hit" and
 // "click" become a press at F and a release at F + 1. On a bad line returns false and says why.
 bool parseMovie(const std::string& text, std::vector<MovieEvent>& out, std::string& error);
+
+// Gives one event to the input state as a keyboard or mouse would: a key going down types its
+// character too, and the pointer stays on an 800 x 600 screen.
+void applyMovieEvent(const MovieEvent& e, InputState& input);
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/audio_virtual.h"
+#include "platform/sdl/frame_log.h"
+#include "platform/sdl/song_stream.h"
 
 namespace platform {
 
@@ -18,6 +20,14 @@ struct ChunkFree {
 };
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkFree>;
 using SharedChunk = std::shared_ptr<Mix_Chunk>;
+
+// A streamed song's channel plays this stretch of silence over and over; the channel's effect
+// writes the song's samples over it before the mixer applies the channel's volume and mixes it.
+constexpr int kCarrierBytes = 16384;
+
+void streamSong(int /*channel*/, void* samples, int len, void* song) {
+  static_cast<SongStream*>(song)->fill(static_cast<std::uint8_t*>(samples), len);
+}
 
 ChunkPtr decode(const std::vector<std::uint8_t>& bytes) {
   if (bytes.empty()) return nullptr;
@@ -31,11 +41,19 @@ class MixerAudio final : public Audio {
   // Enough channels that effects fired in quick succession never cut each other off.
   static constexpr int kChannels = 64;
 
-  MixerAudio() { Mix_AllocateChannels(kChannels); }
+  MixerAudio(const DeviceFormat& device, FrameLog* log) : device_(device), log_(log) {
+    Mix_AllocateChannels(kChannels);
+    carrierBytes_.assign(kCarrierBytes, SongStream::silence(device.format));
+    carrier_.reset(Mix_QuickLoad_RAW(carrierBytes_.data(), kCarrierBytes));
+  }
   ~MixerAudio() override {
+    // Halting removes the channels' effects, so no song is read after this.
     Mix_HaltChannel(-1);
-    for (Voice& v : voices_) v.music.reset();
-    lastMusic_.reset();
+    for (Voice& v : voices_) {
+      v.music.reset();
+      v.song.reset();
+    }
+    carrier_.reset();
     sounds_.clear();
     Mix_CloseAudio();
     Mix_Quit();
@@ -58,24 +76,20 @@ class MixerAudio final : public Audio {
 
   Channel playSound(Sound s, std::int64_t) override {
     if (s < 1 || s > static_cast<int>(sounds_.size()) || !sounds_[s - 1]) return 0;
-    return start(sounds_[s - 1].get(), nullptr);
+    return start(sounds_[s - 1].get(), nullptr, nullptr);
   }
 
-  Channel playMusic(const std::vector<std::uint8_t>& bytes, const std::string&,
-                    std::int64_t) override {
-    // The game loops a song by starting it again whenever it has ended. Decoding a whole song
-    // takes long enough to freeze play for a moment, so the last song stays decoded.
-    if (!lastMusic_ || bytes != lastMusicBytes_) {
-      // Let go of songs nobody plays before decoding, so two are not held at once.
-      lastMusic_.reset();
-      lastMusicBytes_.clear();
-      releaseFinishedMusic();
-      ChunkPtr chunk = decode(bytes);
-      if (!chunk) return 0;
-      lastMusic_ = SharedChunk(chunk.release(), ChunkFree{});
-      lastMusicBytes_ = bytes;
-    }
-    return start(lastMusic_.get(), lastMusic_);
+  Channel playMusic(const std::vector<std::uint8_t>& bytes, const std::string& name,
+                    std::int64_t nowMicros) override {
+    if (log_ != nullptr) log_->song(nowMicros, name);
+    if (std::unique_ptr<SongStream> song = SongStream::open(bytes, device_); song && carrier_)
+      return start(carrier_.get(), nullptr, std::move(song));
+    // Any other kind of song (a WAV file holds its samples already) is decoded whole.
+    ChunkPtr chunk = decode(bytes);
+    if (!chunk) return 0;
+    SharedChunk music(chunk.release(), ChunkFree{});
+    Mix_Chunk* raw = music.get();
+    return start(raw, std::move(music), nullptr);
   }
 
   void setVolume(Channel c, float volume) override {
@@ -86,9 +100,7 @@ class MixerAudio final : public Audio {
 
   void stop(Channel c) override {
     const int ch = channelOf(c);
-    if (ch < 0) return;
-    Mix_HaltChannel(ch);
-    voices_[ch].music.reset();
+    if (ch >= 0) halt(ch);
   }
 
   void pause(Channel c, std::int64_t) override {
@@ -103,6 +115,7 @@ class MixerAudio final : public Audio {
 
   bool playing(Channel c, std::int64_t) override {
     // The mixer counts a paused channel as playing, which is what the game expects.
+    releaseFinishedMusic();
     const int ch = channelOf(c);
     return ch >= 0 && Mix_Playing(ch) != 0;
   }
@@ -110,7 +123,8 @@ class MixerAudio final : public Audio {
  private:
   struct Voice {
     Channel owner = 0;  // the handle of the last sound started here; older handles are stale
-    SharedChunk music;  // decoded music is kept while a channel plays it
+    SharedChunk music;  // a song decoded whole is kept while a channel plays it
+    std::unique_ptr<SongStream> song;  // a streamed song, read by the channel's effect
   };
 
   int channelOf(Channel c) const {
@@ -121,9 +135,20 @@ class MixerAudio final : public Audio {
     return -1;
   }
 
+  // Halting a channel removes its effect under the mixer's lock, so its song can go after it.
+  void halt(int ch) {
+    Mix_HaltChannel(ch);
+    voices_[ch].music.reset();
+    voices_[ch].song.reset();
+  }
+
+  // A streamed song's channel would play silence for ever after the song: it ends here, at the
+  // first look after its last sample went out.
   void releaseFinishedMusic() {
     for (int ch = 0; ch < kChannels; ++ch) {
-      if (voices_[ch].music && Mix_Playing(ch) == 0) voices_[ch].music.reset();
+      Voice& v = voices_[ch];
+      if (v.song && v.song->finished()) halt(ch);
+      if (v.music && Mix_Playing(ch) == 0) v.music.reset();
     }
   }
 
@@ -139,46 +164,63 @@ class MixerAudio final : public Audio {
     }
     const int ch = cursor_;
     cursor_ = (ch + 1) % kChannels;
-    Mix_HaltChannel(ch);
+    halt(ch);
     return ch;
   }
 
-  Channel start(Mix_Chunk* chunk, SharedChunk music) {
+  Channel start(Mix_Chunk* chunk, SharedChunk music, std::unique_ptr<SongStream> song) {
     releaseFinishedMusic();
     const int ch = pickChannel();
-    voices_[ch].music.reset();
-    voices_[ch].owner = 0;
+    Voice& v = voices_[ch];
+    v.music.reset();
+    v.song.reset();
+    v.owner = 0;
     // A channel keeps its volume from sound to sound; every sound starts at full volume.
     Mix_Volume(ch, MIX_MAX_VOLUME);
-    if (Mix_PlayChannel(ch, chunk, 0) < 0) return 0;
-    voices_[ch].music = std::move(music);
-    voices_[ch].owner = nextChannel_++;
-    return voices_[ch].owner;
+    // The channel is silent, so its effects are gone; a song's is in place before it starts.
+    Mix_UnregisterAllEffects(ch);
+    if (song && Mix_RegisterEffect(ch, streamSong, nullptr, song.get()) == 0) return 0;
+    if (Mix_PlayChannel(ch, chunk, song ? -1 : 0) < 0) {
+      Mix_UnregisterAllEffects(ch);
+      return 0;
+    }
+    v.music = std::move(music);
+    v.song = std::move(song);
+    v.owner = nextChannel_++;
+    return v.owner;
   }
 
+  DeviceFormat device_;
+  FrameLog* log_;
+  std::vector<std::uint8_t> carrierBytes_;
+  ChunkPtr carrier_;
   std::vector<ChunkPtr> sounds_;  // by handle - 1; handles are never reused
   std::array<Voice, kChannels> voices_{};
   int cursor_ = 0;
   Channel nextChannel_ = 1;
-  std::vector<std::uint8_t> lastMusicBytes_;
-  SharedChunk lastMusic_;
 };
 
 }  // namespace
 
-std::unique_ptr<Audio> makeMixerAudio(std::string& why) {
+std::unique_ptr<Audio> makeMixerAudio(std::string& why, FrameLog* log) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
     return nullptr;
   }
   Mix_Init(MIX_INIT_OGG);  // without it Ogg is still tried; the load reports what fails
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  // The device mixes at the rate every sound and song of the game is made at, 22050 Hz: mixing
+  // at twice that rate would hold each effect's samples twice over, and add nothing to them.
+  // 512 frames a buffer keep the delay before an effect sounds at 23 ms.
+  if (Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 512) != 0) {
     why = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  return std::make_unique<MixerAudio>();
+  DeviceFormat device;
+  int channels = 0;
+  if (Mix_QuerySpec(&device.rate, &device.format, &channels) != 0) device.channels = channels;
+  return std::make_unique<MixerAudio>(device, log);
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
-// Sound through SDL_mixer: every sound, music too, is decoded whole and played on one of the
-// mixer's channels, so every channel command works the same on both.
+// Sound through SDL_mixer. Every sound plays on one of the mixer's channels, music too, so every
+// channel command works the same on both. Effects are decoded whole when loaded; an Ogg song is
+// decoded as it plays, by the mixer's thread, so starting one never holds up a frame and playing
+// one holds its file's bytes rather than minutes of samples.
 #pragma once
 
 #include <memory>
@@ -9,7 +11,10 @@
 
 namespace platform {
 
-// Opens the sound device. Null, with the reason in `why`, when there is none to open.
-std::unique_ptr<Audio> makeMixerAudio(std::string& why);
+class FrameLog;
+
+// Opens the sound device. Null, with the reason in `why`, when there is none to open. The songs
+// started are noted in `log` when there is one; it must outlive the sound device.
+std::unique_ptr<Audio> makeMixerAudio(std::string& why, FrameLog* log = nullptr);
 
 }  // namespace platform

@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/headless/movie.h"
+#include "platform/sdl/frame_log.h"
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/mixer_audio.h"
@@ -36,6 +42,24 @@ int gameButton(int sdlButton) {
   }
 }
 
+// Keys scripted in a movie file (the format of sandkeep-sim's --movie) that SANDKEEP_MOVIE
+// names, for driving the real game where no one can type: measuring it on SDL's dummy drivers.
+std::vector<MovieEvent> movieFromEnvironment() {
+  std::vector<MovieEvent> events;
+  const char* path = std::getenv("SANDKEEP_MOVIE");
+  if (path == nullptr || *path == '\0') return events;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!in || !parseMovie(text.str(), events, error)) {
+    std::fprintf(stderr, "The movie %s cannot be played (%s); the game takes no keys from it.\n",
+                 path, error.empty() ? "it cannot be read" : error.c_str());
+    events.clear();
+  }
+  return events;
+}
+
 class SdlBackend final : public Backend {
  public:
   SdlBackend() {
@@ -45,6 +69,8 @@ class SdlBackend final : public Backend {
     }
     counterStart_ = SDL_GetPerformanceCounter();
     counterHz_ = SDL_GetPerformanceFrequency();
+    log_ = FrameLog::fromEnvironment();
+    movie_ = movieFromEnvironment();
   }
 
   ~SdlBackend() override {
@@ -129,10 +155,19 @@ class SdlBackend final : public Backend {
     if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
   }
 
+  void start(InputState& input) override { playMovie(input); }
+
   void endFrame(const Surface& front, InputState& input) override {
     present(front);
-    sleepUntil(pacer_.endFrame(nowMicros()));
+    const std::int64_t shown = nowMicros();
+    sleepUntil(pacer_.endFrame(shown));
     pollEvents(input);
+    ++frames_;
+    playMovie(input);
+    if (log_) {
+      log_->frame(frameBegan_, shown);
+      frameBegan_ = nowMicros();
+    }
   }
 
   void present(const Surface& front) override {
@@ -153,10 +188,14 @@ class SdlBackend final : public Backend {
   }
 
   void waitUntil(std::int64_t micros, InputState& input) override {
+    const std::int64_t from = nowMicros();
     for (;;) {
       pollEvents(input);  // a window that stops taking events is taken for a hung program
       const std::int64_t now = nowMicros();
-      if (now >= micros) return;
+      if (now >= micros) {
+        if (log_) log_->wait(from, now);
+        return;
+      }
       sleepUntil(std::min(micros, now + 10000));
     }
   }
@@ -175,7 +214,7 @@ class SdlBackend final : public Backend {
   Audio& audio() override {
     if (!audio_) {
       std::string why;
-      audio_ = makeMixerAudio(why);
+      audio_ = makeMixerAudio(why, log_.get());
       if (!audio_) {
         std::fprintf(stderr, "No sound device (%s); the game plays silently.\n", why.c_str());
         audio_ = makeVirtualAudio();
@@ -335,6 +374,12 @@ class SdlBackend final : public Backend {
     readJoystick(input);
   }
 
+  // The movie's events up to the frame just ended, as if typed.
+  void playMovie(InputState& input) {
+    while (nextEvent_ < movie_.size() && movie_[nextEvent_].frame <= frames_)
+      applyMovieEvent(movie_[nextEvent_++], input);
+  }
+
   // Sleeps most of the way in whole milliseconds, then yields for the last stretch: sleeping
   // overshoots, and a millisecond late is a sixteenth of a frame.
   void sleepUntil(std::int64_t micros) {
@@ -363,6 +408,11 @@ class SdlBackend final : public Backend {
   Uint64 counterStart_ = 0;
   Uint64 counterHz_ = 1;
   FramePacer pacer_;
+  std::unique_ptr<FrameLog> log_;  // declared before the sound, which writes to it
+  std::int64_t frameBegan_ = 0;
+  std::vector<MovieEvent> movie_;
+  std::size_t nextEvent_ = 0;
+  std::int64_t frames_ = 0;  // Flips so far
   std::unique_ptr<Audio> audio_;
 };
 
