@@ -15,6 +15,7 @@
 #include "platform/host.h"
 #include "platform/runtime.h"
 #include "play/gameloop.h"
+#include "playfolder.h"
 #include "shell/startup.h"
 #include "statehash.h"
 
@@ -314,14 +315,23 @@ class Search {
 
 bool runRouteSearch(const RouteSearchOptions& o, RouteSearchReport& r) {
   r = RouteSearchReport{};
+  // A copy of the game folder of its own, so that searches run side by side (and the game's
+  // copies taken out of the paks) never meet.
+  std::string why;
+  std::vector<std::pair<std::string, std::string>> levels;
+  if (o.user) levels.emplace_back(o.gameDir + "/PlayerLevels/" + o.stage, o.stage);
+  const PlayFolder folder(o.gameDir, "", false, levels, why);
+  if (!why.empty()) {
+    r.failure = why;
+    return false;
+  }
   platform::HeadlessOptions ho;
   auto owned = std::make_unique<platform::HeadlessBackend>(std::move(ho));
   platform::HeadlessBackend& backend = *owned;
-  platform::Runtime rt(std::move(owned), platform::hostAbsolute(o.gameDir));
+  platform::Runtime rt(std::move(owned), platform::hostAbsolute(folder.path().string()));
   auto game = std::make_unique<game::Game>(rt);
   game::Game& g = *game;
   rt.canvas().setDrawingEnabled(false);
-  std::string why;
   try {
     if (!shell::startup(g, why)) {
       r.failure = "the game did not start: " + why;
