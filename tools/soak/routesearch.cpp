@@ -60,8 +60,8 @@ std::string movename(const Move& m) {
 
 // A reached moment, kept small: its grid only as the cells that differ from the level's start.
 struct Node {
-  game::PlaySnapshot state;  // without its grid and its action table
-  std::vector<std::pair<std::uint32_t, int>> cells;
+  game::PlaySnapshot state;                          // without its grid and its action table
+  std::vector<std::pair<std::uint32_t, int>> cells;  // (index, code)
   int ticks = 0;
   int parent = -1;
   Move move{MoveKind::Wait, kNone};
@@ -71,7 +71,17 @@ struct Node {
 
 // What makes two moments the same for the rest of the level: every field that decides what
 // happens next, but not the counters that only animate.
-std::uint64_t momenthash(const game::Game& g) {
+using Cells = std::vector<std::pair<std::uint32_t, int>>;
+
+// The cells of the grid that differ from `base`, in grid order.
+Cells changedcells(const std::vector<int>& cells, const std::vector<int>& base) {
+  Cells out;
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (cells[i] != base[i]) out.emplace_back(static_cast<std::uint32_t>(i), cells[i]);
+  return out;
+}
+
+std::uint64_t momenthash(const game::Game& g, const Cells& changed) {
   StateHash h;
   const data::players& p = g.player;
   for (int v : {p.x, p.y, p.state, p.tool, p.facing, p.lastfacing, g.world.roomx, g.world.roomy,
@@ -88,7 +98,10 @@ std::uint64_t momenthash(const game::Game& g) {
   records(g.world.enemylist);
   records(g.world.traplist);
   records(g.world.weaponlist);
-  h.addCells(g);
+  for (const auto& [i, code] : changed) {
+    h.add(i);
+    h.add(code);
+  }
   return h.value();
 }
 
@@ -105,8 +118,8 @@ class Search {
     g_.world.traplist.each([this](const data::traps& t) {
       if (t.kind == game::kTrapWall || t.kind == game::kTrapStone) hasMovers_ = true;
     });
-    keep(-1, {MoveKind::Wait, kNone}, 0, 0, {});
-    seen_.insert(momenthash(g_));
+    keep(-1, {MoveKind::Wait, kNone}, 0, 0, {}, {});
+    seen_.insert(momenthash(g_, {}));
     while (!open_.empty()) {
       const auto [ticks, index] = open_.top();
       open_.pop();
@@ -122,13 +135,14 @@ class Search {
           finish(index, m, t, events);
           return true;
         }
-        if (!seen_.insert(momenthash(g_)).second) continue;
+        Cells changed = changedcells(g_.world.stagecells, base_);
+        if (!seen_.insert(momenthash(g_, changed)).second) continue;
         if (static_cast<int>(nodes_.size()) >= o_.maxStates) {
           r_.failure = "gave up after " + std::to_string(nodes_.size()) + " moments";
           r_.states = static_cast<int>(nodes_.size());
           return false;
         }
-        keep(index, m, t, heldAfter(m), std::move(events));
+        keep(index, m, t, heldAfter(m), std::move(events), std::move(changed));
       }
     }
     r_.states = static_cast<int>(nodes_.size());
@@ -145,14 +159,15 @@ class Search {
   }
 
   void keep(int parent, const Move& m, int ticks, int held,
-            std::vector<std::pair<int, std::string>> events) {
+            std::vector<std::pair<int, std::string>> events, Cells changed) {
     Node n;
+    // The grid and the action table are left out of the copy: the grid is kept as its changes.
+    std::vector<int> cells = std::move(g_.world.stagecells);
+    std::vector<std::array<int, 5001>> demo = std::move(g_.demo);
     n.state = game::takesnapshot(g_);
-    std::vector<std::array<int, 5001>>().swap(n.state.demo);
-    const std::vector<int>& cells = g_.world.stagecells;
-    for (std::size_t i = 0; i < cells.size(); ++i)
-      if (cells[i] != base_[i]) n.cells.emplace_back(static_cast<std::uint32_t>(i), cells[i]);
-    std::vector<int>().swap(n.state.world.stagecells);
+    g_.world.stagecells = std::move(cells);
+    g_.demo = std::move(demo);
+    n.cells = std::move(changed);
     n.ticks = ticks;
     n.parent = parent;
     n.move = m;
@@ -165,8 +180,13 @@ class Search {
   void restore(int index) {
     const Node& n = nodes_[static_cast<std::size_t>(index)];
     std::vector<std::array<int, 5001>> demo = std::move(g_.demo);
+    // The song and the effects go on as they are: a channel of a moment gone by has ended, and
+    // the game would start the song afresh at every move (nothing of play depends on it).
+    const platform::Channel song = g_.shell.song, sfx = g_.shell.sfx;
     game::restoresnapshot(g_, n.state);
     g_.demo = std::move(demo);
+    g_.shell.song = song;
+    g_.shell.sfx = sfx;
     g_.world.stagecells = base_;
     for (const auto& [i, code] : n.cells) g_.world.stagecells[i] = code;
   }
