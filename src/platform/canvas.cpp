@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/canvas_rows.h"
+
 namespace platform {
 
 namespace {
@@ -41,37 +43,8 @@ const std::uint32_t* rowOf(const Surface& s, std::int64_t y) {
   return s.px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.w);
 }
 
-// Masked copy of runs that do not overlap. Blocks of eight pixels with a fixed trip count let the
-// compiler turn the select into vector compares even at -O2; a plain loop stays scalar and
-// mispredicts on every sprite edge.
-void copyMaskedApart(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst,
-                     std::int64_t n, std::uint32_t mask) {
-  std::int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint32_t s[8];
-    std::uint32_t d[8];
-    for (int k = 0; k < 8; ++k) {
-      s[k] = src[i + k];
-      d[k] = dst[i + k];
-    }
-    for (int k = 0; k < 8; ++k) {
-      const std::uint32_t keep = 0u - static_cast<std::uint32_t>((s[k] & kRgbBits) == mask);
-      d[k] = (s[k] & ~keep) | (d[k] & keep);
-    }
-    for (int k = 0; k < 8; ++k) dst[i + k] = d[k];
-  }
-  for (; i < n; ++i) {
-    const std::uint32_t p = src[i];
-    if ((p & kRgbBits) != mask) dst[i] = p;
-  }
-}
-
 void fillRun(std::uint32_t* dst, std::int64_t n, std::uint32_t colour) {
-  std::int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    for (int k = 0; k < 8; ++k) dst[i + k] = colour;
-  }
-  for (; i < n; ++i) dst[i] = colour;
+  rows::fill(dst, n, colour);
 }
 
 // Copies one run of n pixels; source and destination may overlap (a frame drawn into itself).
@@ -96,19 +69,26 @@ void copyRun(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n, bool 
     }
     return;
   }
-  copyMaskedApart(src, dst, n, mask);
+  rows::copyMasked(src, dst, n, mask);
 }
 
 // Copies the (sx, sy, w, h) rectangle of src to (dx, dy) of dst, inside `clip` of dst and inside
 // src. Rows are taken in the order that keeps an overlapping copy within one surface intact.
+// The pixels of dst that copyBlock writes (before masking).
+Box copiedArea(const Surface& src, std::int64_t sx, std::int64_t sy, std::int64_t w, std::int64_t h,
+               const Surface& dst, std::int64_t dx, std::int64_t dy, const Box& clip) {
+  const Box from = intersect({sx, sy, sx + w, sy + h}, boundsOf(src));
+  if (from.empty()) return {0, 0, 0, 0};
+  // The same rectangle seen at the destination, then clipped there.
+  return intersect({from.x0 - sx + dx, from.y0 - sy + dy, from.x1 - sx + dx, from.y1 - sy + dy},
+                   intersect(clip, boundsOf(dst)));
+}
+
 void copyBlock(const Surface& src, std::int64_t sx, std::int64_t sy, std::int64_t w, std::int64_t h,
                Surface& dst, std::int64_t dx, std::int64_t dy, const Box& clip, bool masked,
                std::uint32_t mask) {
-  Box from = intersect({sx, sy, sx + w, sy + h}, boundsOf(src));
-  // The same rectangle seen at the destination, then clipped there.
-  Box to = intersect({from.x0 - sx + dx, from.y0 - sy + dy, from.x1 - sx + dx, from.y1 - sy + dy},
-                     intersect(clip, boundsOf(dst)));
-  if (from.empty() || to.empty()) return;
+  const Box to = copiedArea(src, sx, sy, w, h, dst, dx, dy, clip);
+  if (to.empty()) return;
   const std::int64_t offX = sx - dx;
   const std::int64_t offY = sy - dy;
   const std::int64_t n = to.x1 - to.x0;
@@ -139,13 +119,44 @@ Canvas::~Canvas() = default;
 void Canvas::createScreen(int width, int height) {
   front_ = Surface(std::max(width, 0), std::max(height, 0), 0);
   back_ = Surface(std::max(width, 0), std::max(height, 0), 0);
+  backIsFront_ = false;
+}
+
+void Canvas::copyBackToFront() {
+  if (!drawing_ || backIsFront_) return;
+  // The back buffer's pixels go on show as they are; until they are next needed, the back
+  // buffer is taken to hold the same picture (its own pixels are settled on first use).
+  std::swap(front_.px, back_.px);
+  backIsFront_ = true;
+}
+
+void Canvas::settleBack() {
+  if (!backIsFront_) return;
+  std::copy(front_.px.begin(), front_.px.end(), back_.px.begin());
+  backIsFront_ = false;
+}
+
+Surface& Canvas::front() {
+  // Whoever may change the front buffer must not change the back buffer's picture with it.
+  settleBack();
+  return front_;
+}
+
+Surface& Canvas::back() {
+  settleBack();
+  return back_;
 }
 
 void Canvas::setBuffer(Buffer b) {
-  if (surfaceOf(b) != nullptr) current_ = b;
+  if (unsettledSurfaceOf(b) != nullptr) current_ = b;
 }
 
 Surface* Canvas::surfaceOf(Buffer b) {
+  if (b.image == Buffer::kFront || b.image == Buffer::kBack) settleBack();
+  return unsettledSurfaceOf(b);
+}
+
+Surface* Canvas::unsettledSurfaceOf(Buffer b) {
   if (b.image == Buffer::kFront) return &front_;
   if (b.image == Buffer::kBack) return &back_;
   ImageData* d = image(b.image);
@@ -266,9 +277,18 @@ std::uint32_t Canvas::readPixel(int x, int y) {
 
 void Canvas::copyRect(int sx, int sy, int w, int h, int dx, int dy, Buffer src, Buffer dst) {
   if (!drawing_) return;
-  const Surface* from = surfaceOf(src);
-  Surface* to = surfaceOf(dst);
+  const Surface* from = unsettledSurfaceOf(src);
+  Surface* to = unsettledSurfaceOf(dst);
   if (from == nullptr || to == nullptr || w <= 0 || h <= 0) return;
+  // A copy from elsewhere over the whole back buffer (the end of every frame) replaces its
+  // picture, so what it held need not be settled first.
+  const Box area = copiedArea(*from, sx, sy, w, h, *to, dx, dy, boundsOf(*to));
+  const bool replacesBack = dst.image == Buffer::kBack && src.image != Buffer::kBack &&
+                            area.x0 == 0 && area.y0 == 0 && area.x1 == to->w && area.y1 == to->h;
+  if (replacesBack)
+    backIsFront_ = false;
+  else if (src.image == Buffer::kBack || dst.image == Buffer::kBack || dst.image == Buffer::kFront)
+    settleBack();
   copyBlock(*from, sx, sy, w, h, *to, dx, dy, boundsOf(*to), false, 0);
 }
 
@@ -373,26 +393,53 @@ void Canvas::tileImage(Image img, int x, int y, int frame, bool masked) {
   const ImageData* d = image(img);
   const Surface* f = frameOf(d, frame);
   Surface* dst = surfaceOf(current_);
-  if (f == nullptr || dst == nullptr || f->w <= 0 || f->h <= 0) return;
-  const Clip c = clipFor(*dst);
+  if (f == nullptr || dst == nullptr) return;
+  tile(*f, d->mask & kRgbBits, x, y, *dst, masked ? Tiling::Masked : Tiling::Block, 0);
+}
+
+void Canvas::rectAndTile(int x, int y, int w, int h, Image img, int tx, int ty, int frame) {
+  if (!drawing_) return;
+  const ImageData* d = image(img);
+  const Surface* f = frameOf(d, frame);
+  Surface* dst = surfaceOf(current_);
+  if (f != nullptr && dst != nullptr && f != dst && w > 0 && h > 0) {
+    const Clip c = clipFor(*dst);
+    const std::int64_t x0 = std::int64_t{x} + originX_, y0 = std::int64_t{y} + originY_;
+    // The tiles cover the whole viewport; a rectangle that covers it too is the colour under
+    // their masked pixels, and nothing else.
+    if (x0 <= c.x0 && y0 <= c.y0 && x0 + w >= c.x1 && y0 + h >= c.y1) {
+      tile(*f, d->mask & kRgbBits, tx, ty, *dst, Tiling::OverColour, color_);
+      return;
+    }
+  }
+  rect(x, y, w, h, true);
+  tileImage(img, tx, ty, frame, true);
+}
+
+void Canvas::tile(const Surface& f, std::uint32_t mask, int x, int y, Surface& dst, Tiling how,
+                  std::uint32_t under) {
+  if (f.w <= 0 || f.h <= 0) return;
+  const Clip c = clipFor(dst);
   if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
-  const std::uint32_t mask = d->mask & kRgbBits;
   const std::int64_t anchorX = std::int64_t{x} + originX_;
   const std::int64_t anchorY = std::int64_t{y} + originY_;
   // Where the clip's first column and row fall inside the frame.
-  const std::int64_t firstCol = floorMod(c.x0 - anchorX, f->w);
-  std::int64_t srcRow = floorMod(c.y0 - anchorY, f->h);
+  const std::int64_t firstCol = floorMod(c.x0 - anchorX, f.w);
+  std::int64_t srcRow = floorMod(c.y0 - anchorY, f.h);
   for (int row = c.y0; row < c.y1; ++row) {
-    const std::uint32_t* src = rowOf(*f, srcRow);
-    std::uint32_t* out = rowOf(*dst, row);
+    const std::uint32_t* src = rowOf(f, srcRow);
+    std::uint32_t* out = rowOf(dst, row);
     std::int64_t col = firstCol;
     for (std::int64_t px = c.x0; px < c.x1;) {
-      const std::int64_t n = std::min<std::int64_t>(f->w - col, c.x1 - px);
-      copyRun(src + col, out + px, n, masked, mask);
+      const std::int64_t n = std::min<std::int64_t>(f.w - col, c.x1 - px);
+      if (how == Tiling::OverColour)
+        rows::copyOver(src + col, out + px, n, mask, under);
+      else
+        copyRun(src + col, out + px, n, how == Tiling::Masked, mask);
       px += n;
       col = 0;
     }
-    if (++srcRow == f->h) srcRow = 0;
+    if (++srcRow == f.h) srcRow = 0;
   }
 }
 

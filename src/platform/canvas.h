@@ -40,13 +40,15 @@ class Canvas {
   void createScreen(int width, int height);
   int screenWidth() const { return front_.w; }
   int screenHeight() const { return front_.h; }
+  // The picture on show. Looking at it costs nothing; taking it to change it first settles the
+  // back buffer (see copyBackToFront).
   const Surface& front() const { return front_; }
-  Surface& front() { return front_; }
-  Surface& back() { return back_; }
-  // Flip: the back buffer's picture goes on show.
-  void copyBackToFront() {
-    if (drawing_) front_.px = back_.px;
-  }
+  Surface& front();
+  Surface& back();
+  // Flip: the back buffer's picture goes on show. The pixels change places instead of being
+  // copied; the back buffer keeps its picture all the same, copied back only when something
+  // looks at it or draws on part of it, and never when a whole new picture is copied over it.
+  void copyBackToFront();
   // With drawing off every drawing operation (and the flip's copy) does nothing: a headless run
   // that shows no frame goes faster, and images, collisions and state stay as they are.
   void setDrawingEnabled(bool on) { drawing_ = on; }
@@ -99,6 +101,9 @@ class Canvas {
                      bool masked);
   // Repeats a frame over the whole viewport, one copy's top-left at (x, y) in the origin's frame.
   void tileImage(Image img, int x, int y, int frame, bool masked);
+  // rect(x, y, w, h, solid) in the current colour, then tileImage(img, tx, ty, frame, masked):
+  // in one pass over the pixels when the rectangle covers the viewport.
+  void rectAndTile(int x, int y, int w, int h, Image img, int tx, int ty, int frame);
   bool imagesOverlap(Image a, int ax, int ay, Image b, int bx, int by);
   bool imagesCollide(Image a, int ax, int ay, int aframe, Image b, int bx, int by, int bframe);
 
@@ -111,6 +116,13 @@ class Canvas {
     int x0, y0, x1, y1;  // inclusive-exclusive rectangle in buffer pixels
   };
   Clip clipFor(const Surface& s) const;
+  // The surface of a buffer without settling the back buffer: for callers that settle it
+  // themselves, or only ask whether the buffer exists.
+  Surface* unsettledSurfaceOf(Buffer b);
+  void settleBack();
+  enum class Tiling { Block, Masked, OverColour };
+  void tile(const Surface& f, std::uint32_t mask, int x, int y, Surface& dst, Tiling how,
+            std::uint32_t under);
   void blit(const Surface& src, int sx, int sy, int w, int h, int dx, int dy, bool masked,
             std::uint32_t mask);
 
@@ -123,6 +135,8 @@ class Canvas {
   int viewX_ = 0, viewY_ = 0, viewW_ = 1 << 20, viewH_ = 1 << 20;
   int originX_ = 0, originY_ = 0;
   bool drawing_ = true;
+  // The back buffer's picture is the front buffer's: its own pixels are stale (after a flip).
+  bool backIsFront_ = false;
   std::unique_ptr<FontStore> fonts_;
 };
 

@@ -74,6 +74,9 @@ class Runtime {
   void DrawImageRect(Image img, int x, int y, int rx, int ry, int rw, int rh, int frame = 0);
   void DrawBlockRect(Image img, int x, int y, int rx, int ry, int rw, int rh, int frame = 0);
   void TileImage(Image img, int x = 0, int y = 0, int frame = 0);
+  // Rect(x, y, w, h, 1) then TileImage(img, tx, ty, frame), the same pixels in one pass where
+  // the rectangle covers the viewport (a background over a colour).
+  void RectAndTileImage(int x, int y, int w, int h, Image img, int tx, int ty, int frame);
   void TileBlock(Image img, int x = 0, int y = 0, int frame = 0);
   int ImageWidth(Image img);
   int ImageHeight(Image img);

@@ -42,8 +42,8 @@ void renderback(game::Game& g) {
   cycle(l.redvalue, l.reddisp);
   cycle(l.greenvalue, l.greendisp);
   g.rt.Color(l.redvalue, l.greenvalue, 100);
-  g.rt.Rect(0, 0, g.rt.GraphicsWidth(), g.rt.GraphicsHeight(), 1);
-  g.rt.TileImage(g.assets.back, 0, 0, g.world.background);
+  g.rt.RectAndTileImage(0, 0, g.rt.GraphicsWidth(), g.rt.GraphicsHeight(), g.assets.back, 0, 0,
+                        g.world.background);
 }
 
 void renderdecoration(game::Game& g) {

@@ -4,9 +4,11 @@
 // copied and flipped, must give the model's bytes in every buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -58,8 +60,11 @@ struct Model {
   }
   void rect(int x, int y, int w, int h) {
     Surface& d = dst();
-    for (long py = long{y} + originY; py < long{y} + originY + h; ++py)
-      for (long px = long{x} + originX; px < long{x} + originX + w; ++px)
+    // (Pixels outside the buffer are never drawn, so the loops stay on it.)
+    for (long py = std::max(0L, long{y} + originY); py < std::min<long>(long{y} + originY + h, d.h);
+         ++py)
+      for (long px = std::max(0L, long{x} + originX);
+           px < std::min<long>(long{x} + originX + w, d.w); ++px)
         put(d, px, py, colour, false);
   }
   void copy(int sx, int sy, int w, int h, int dx, int dy, Surface& from, Surface& to) {
@@ -142,7 +147,7 @@ TEST_P(CanvasModel, RandomDrawingGivesThePlainModelsBytes) {
           return any(rng);
       }
     };
-    std::uniform_int_distribution<int> op(0, 11), frame(0, sc.frames - 1), coin(0, 1);
+    std::uniform_int_distribution<int> op(0, 12), frame(0, sc.frames - 1), coin(0, 1);
     for (int step = 0; step < 300; ++step) {
       const int kind = op(rng);
       const int f = frame(rng);
@@ -235,10 +240,25 @@ TEST_P(CanvasModel, RandomDrawingGivesThePlainModelsBytes) {
           m.copy(sx, sy, w, h, x, y, from, to);
           break;
         }
+        case 12: {
+          // The background over a colour: a rectangle that covers the viewport (or not), then
+          // the tiles.
+          if (m.target == f) break;
+          std::uniform_int_distribution<int> byte(0, 255), cover(0, 2);
+          const int r = byte(rng), g = byte(rng), b = byte(rng);
+          canvas.setColor(r, g, b);
+          m.colour = rgb(r, g, b);
+          int rx = x, ry = y, rw = sc.screenW, rh = sc.screenH;
+          if (cover(rng) != 0) rx = -m.originX - 1, ry = -m.originY, rw = 1 << 20, rh = 1 << 20;
+          canvas.rectAndTile(rx, ry, rw, rh, img, y, x, f);
+          m.rect(rx, ry, rw, rh);
+          m.tile(f, y, x, true);
+          break;
+        }
         default:
           break;
       }
-      ASSERT_EQ(canvas.front().px, m.front.px) << what;
+      ASSERT_EQ(std::as_const(canvas).front().px, m.front.px) << what;
       // Looking at the back buffer may settle what the canvas put off; look now and then, so
       // that runs of operations on an unsettled one are checked too.
       if (step % 5 != 4) continue;
