@@ -1,4 +1,5 @@
-// Row loops of the canvas. The vector versions look at eight pixels at a time: a block with no
+// Row loops of the canvas. The AVX-512 versions store only the opaque pixels of each sixteen,
+// by the store's own mask. The AVX2 versions look at eight pixels at a time: a block with no
 // masked pixel is stored as it is, a block of masked pixels only is skipped without touching the
 // destination (as a run-length encoded blit skips its transparent runs), and only a block that
 // mixes both reads the destination to blend.
@@ -53,6 +54,52 @@ bool haveAvx2() {
   return __builtin_cpu_supports("avx2");
 }
 
+bool haveAvx512() {
+  return __builtin_cpu_supports("avx512f");
+}
+
+// Sixteen pixels at a time, and the masked ones never stored: the store itself skips them, and
+// the row's last pixels take a shorter mask instead of a loop of their own.
+__attribute__((target("avx512f"))) void copyMaskedAvx512(const std::uint32_t* src,
+                                                         std::uint32_t* dst, std::int64_t n,
+                                                         std::uint32_t mask) {
+  const __m512i colourBits = _mm512_set1_epi32(static_cast<int>(kRgbBits));
+  const __m512i key = _mm512_set1_epi32(static_cast<int>(mask));
+  std::int64_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m512i s = _mm512_loadu_si512(src + i);
+    const __mmask16 opaque = _mm512_cmpneq_epi32_mask(_mm512_and_si512(s, colourBits), key);
+    _mm512_mask_storeu_epi32(dst + i, opaque, s);
+  }
+  if (i < n) {
+    const __mmask16 lanes = static_cast<__mmask16>((1u << (n - i)) - 1);
+    const __m512i s = _mm512_maskz_loadu_epi32(lanes, src + i);
+    const __mmask16 opaque =
+        _mm512_mask_cmpneq_epi32_mask(lanes, _mm512_and_si512(s, colourBits), key);
+    _mm512_mask_storeu_epi32(dst + i, opaque, s);
+  }
+}
+
+__attribute__((target("avx512f"))) void copyOverAvx512(const std::uint32_t* src, std::uint32_t* dst,
+                                                       std::int64_t n, std::uint32_t mask,
+                                                       std::uint32_t under) {
+  const __m512i colourBits = _mm512_set1_epi32(static_cast<int>(kRgbBits));
+  const __m512i key = _mm512_set1_epi32(static_cast<int>(mask));
+  const __m512i fillWith = _mm512_set1_epi32(static_cast<int>(under));
+  std::int64_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m512i s = _mm512_loadu_si512(src + i);
+    const __mmask16 clear = _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, colourBits), key);
+    _mm512_storeu_si512(dst + i, _mm512_mask_blend_epi32(clear, s, fillWith));
+  }
+  if (i < n) {
+    const __mmask16 lanes = static_cast<__mmask16>((1u << (n - i)) - 1);
+    const __m512i s = _mm512_maskz_loadu_epi32(lanes, src + i);
+    const __mmask16 clear = _mm512_cmpeq_epi32_mask(_mm512_and_si512(s, colourBits), key);
+    _mm512_mask_storeu_epi32(dst + i, lanes, _mm512_mask_blend_epi32(clear, s, fillWith));
+  }
+}
+
 __attribute__((target("avx2"))) void copyMaskedAvx2(const std::uint32_t* src, std::uint32_t* dst,
                                                     std::int64_t n, std::uint32_t mask) {
   const __m256i colourBits = _mm256_set1_epi32(static_cast<int>(kRgbBits));
@@ -99,6 +146,17 @@ __attribute__((target("avx2"))) void copyOverAvx2(const std::uint32_t* src, std:
 bool haveAvx2() {
   return false;
 }
+bool haveAvx512() {
+  return false;
+}
+void copyMaskedAvx512(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n,
+                      std::uint32_t mask) {
+  copyMaskedPlain(src, dst, n, mask);
+}
+void copyOverAvx512(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n,
+                    std::uint32_t mask, std::uint32_t under) {
+  copyOverPlain(src, dst, n, mask, under);
+}
 void copyMaskedAvx2(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n,
                     std::uint32_t mask) {
   copyMaskedPlain(src, dst, n, mask);
@@ -111,7 +169,9 @@ void copyOverAvx2(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n, 
 #endif
 
 void copyMasked(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n, std::uint32_t mask) {
-  if (haveAvx2())
+  if (haveAvx512())
+    copyMaskedAvx512(src, dst, n, mask);
+  else if (haveAvx2())
     copyMaskedAvx2(src, dst, n, mask);
   else
     copyMaskedPlain(src, dst, n, mask);
@@ -119,7 +179,9 @@ void copyMasked(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n, st
 
 void copyOver(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n, std::uint32_t mask,
               std::uint32_t under) {
-  if (haveAvx2())
+  if (haveAvx512())
+    copyOverAvx512(src, dst, n, mask, under);
+  else if (haveAvx2())
     copyOverAvx2(src, dst, n, mask, under);
   else
     copyOverPlain(src, dst, n, mask, under);

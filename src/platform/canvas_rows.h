@@ -1,5 +1,5 @@
 // The canvas's inner loops over one row of 32-bit pixels, with a vector version chosen at run
-// time where the processor has one (AVX2); every version gives the same bytes.
+// time where the processor has one (AVX-512, else AVX2); every version gives the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +16,14 @@ void copyOver(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n, std:
 void fill(std::uint32_t* dst, std::int64_t n, std::uint32_t colour);
 
 // The versions the calls above choose between, for tests that hold them against each other.
-// The AVX2 ones may be called only when haveAvx2() (elsewhere they are the plain ones).
+// The vector ones may be called only when the processor has them (elsewhere they are the plain
+// ones).
 bool haveAvx2();
+bool haveAvx512();
+void copyMaskedAvx512(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n,
+                      std::uint32_t mask);
+void copyOverAvx512(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n,
+                    std::uint32_t mask, std::uint32_t under);
 void copyMaskedPlain(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n,
                      std::uint32_t mask);
 void copyMaskedAvx2(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n,

@@ -219,8 +219,11 @@ TEST_P(CanvasModel, RandomDrawingGivesThePlainModelsBytes) {
           const bool whole = coin(rng) == 1;
           const int w = whole ? sc.screenW : sc.screenW / 2,
                     h = whole ? sc.screenH : sc.screenH / 3;
-          canvas.copyRect(0, 0, w, h, x % 3, y % 3, bufferOf(src, img), {Buffer::kBack, 0});
-          m.copy(0, 0, w, h, x % 3, y % 3, from, m.back);
+          const int at = whole ? 0 : x % 3;
+          canvas.copyRect(0, 0, w, h, at, at, bufferOf(src, img), {Buffer::kBack, 0});
+          m.copy(0, 0, w, h, at, at, from, m.back);
+          // Now and then a frame's end without its flip.
+          if (coin(rng) == 0 && step % 3 == 0) break;
           [[fallthrough]];
         }
         case 10:
@@ -262,11 +265,12 @@ TEST_P(CanvasModel, RandomDrawingGivesThePlainModelsBytes) {
       // Looking at the back buffer may settle what the canvas put off; look now and then, so
       // that runs of operations on an unsettled one are checked too.
       if (step % 5 != 4) continue;
-      ASSERT_EQ(canvas.back().px, m.back.px) << what;
+      // The frames first: looking at the back buffer settles whatever shares its picture.
       for (int i = 0; i < sc.frames; ++i)
         ASSERT_EQ(canvas.image(img)->frames[static_cast<std::size_t>(i)].px,
                   m.frames[static_cast<std::size_t>(i)].px)
             << what << " frame " << i;
+      ASSERT_EQ(canvas.back().px, m.back.px) << what;
     }
   }
 }
@@ -276,7 +280,8 @@ TEST_P(CanvasModel, RandomDrawingGivesThePlainModelsBytes) {
 INSTANTIATE_TEST_SUITE_P(Sizes, CanvasModel,
                          ::testing::Values(Scene{40, 30, 24, 24, 3}, Scene{64, 20, 3, 5, 2},
                                            Scene{33, 17, 9, 31, 2}, Scene{20, 20, 48, 12, 2},
-                                           Scene{101, 9, 17, 1, 4}));
+                                           Scene{101, 9, 17, 1, 4}, Scene{40, 30, 40, 30, 3},
+                                           Scene{16, 16, 16, 16, 2}));
 
 // A frame drawn, then changed (drawn into, or its mask changed), then drawn again shows the
 // change: nothing the canvas keeps about a frame outlives its pixels or its mask.
@@ -316,6 +321,143 @@ TEST(CanvasModelChanges, AChangedFrameOrMaskDrawsAsItIsNow) {
   canvas.image(img)->frames[0].at(10, 11) = 0;
   canvas.image(img)->frames[0].at(11, 11) = rgb(255, 255, 255) | 0xFF000000u;
   EXPECT_EQ(drawnNow(), expected()) << "pixels changed from outside";
+}
+
+// The end of every frame of play, step by step: the off-screen frame copied whole to the back
+// buffer and flipped, then drawn over inside a viewport that leaves its sides alone, copied and
+// flipped again; and the ways out of that rhythm (a flip with no copy, a copy with no flip, the
+// back buffer drawn on, the frame looked at, copied or freed). Every buffer keeps its picture.
+TEST(CanvasFrameEnds, EveryBufferKeepsItsPictureThroughCopiesAndFlips) {
+  std::mt19937 rng(7);
+  const int w = 30, h = 20;
+  Canvas canvas;
+  canvas.createScreen(w, h);
+  Model m;
+  m.front = Surface(w, h, 0);
+  m.back = Surface(w, h, 0);
+  m.mask = rgb(255, 0, 255);
+  ImageData d;
+  d.width = w;
+  d.height = h;
+  d.frames.push_back(randomFrame(rng, w, h, m.mask));  // the off-screen picture
+  d.frames.push_back(randomFrame(rng, w, h, m.mask));  // the background tiles
+  d.mask = m.mask;
+  m.frames = d.frames;
+  // The off-screen picture and the tiles are images of their own, as in the game.
+  ImageData tiles = d;
+  tiles.frames.erase(tiles.frames.begin());
+  d.frames.pop_back();
+  const Image img = canvas.addImage(d);
+  const Image tileImg = canvas.addImage(tiles);
+  const Buffer off{img, 0}, back{Buffer::kBack, 0};
+  auto frameEnd = [&](bool flip) {
+    canvas.copyRect(0, 0, w, h, 0, 0, off, back);
+    m.copy(0, 0, w, h, 0, 0, m.frames[0], m.back);
+    if (!flip) return;
+    canvas.copyBackToFront();
+    m.front = m.back;
+  };
+  auto drawRoom = [&](std::uint32_t colour) {
+    canvas.setBuffer(off);
+    canvas.setViewport(3, 1, w - 6, h - 3);
+    m.viewX = 3, m.viewY = 1, m.viewW = w - 6, m.viewH = h - 3;
+    canvas.setColor((colour >> 16) & 255, (colour >> 8) & 255, colour & 255);
+    m.colour = colour;
+    m.target = 0;
+    canvas.rectAndTile(0, 0, w, h, tileImg, 1, 2, 0);
+    m.rect(0, 0, w, h);
+    m.tile(1, 1, 2, true);
+    canvas.drawImage(tileImg, 5, 4, 0, true);
+    m.drawRect(1, 5, 4, 0, 0, w, h, true);
+    // The sides, outside the room's viewport, change from frame to frame too.
+    canvas.setViewport(0, 0, w, h);
+    m.viewX = 0, m.viewY = 0, m.viewW = w, m.viewH = h;
+    canvas.setColor(colour & 255, 7, 9);
+    m.colour = rgb(colour & 255, 7, 9);
+    canvas.rect(0, colour % h, 2, 1, true);
+    m.rect(0, colour % h, 2, 1);
+    canvas.rect(w - 1, colour % h, 1, 1, true);
+    m.rect(w - 1, colour % h, 1, 1);
+  };
+  auto check = [&](const std::string& what) {
+    ASSERT_EQ(std::as_const(canvas).front().px, m.front.px) << what;
+    ASSERT_EQ(canvas.image(img)->frames[0].px, m.frames[0].px) << what;
+    ASSERT_EQ(canvas.back().px, m.back.px) << what;
+  };
+  for (int round = 0; round < 3; ++round) {
+    drawRoom(rgb(10 * round, 20, 30 + round));
+    frameEnd(true);
+    drawRoom(rgb(40, 10 * round, 33 + round));
+    frameEnd(true);
+    check("two frames of play");
+  }
+  frameEnd(true);
+  check("a frame's end with nothing drawn");
+  frameEnd(false);
+  frameEnd(true);
+  canvas.copyBackToFront();
+  check("a copy without a flip, a flip without a copy");
+  drawRoom(rgb(1, 2, 3));
+  frameEnd(true);
+  canvas.setBuffer(back);
+  canvas.setViewport(0, 0, w, h);
+  m.viewX = 0, m.viewY = 0, m.viewW = w, m.viewH = h;
+  m.target = -2;
+  canvas.drawImage(tileImg, 2, 2, 0, true);
+  m.drawRect(1, 2, 2, 0, 0, w, h, true);
+  canvas.copyBackToFront();
+  m.front = m.back;
+  check("the back buffer drawn on between flips");
+  drawRoom(rgb(9, 9, 9));
+  frameEnd(true);
+  canvas.copyRect(0, 0, w, h, 0, 0, {Buffer::kFront, 0}, back);
+  m.copy(0, 0, w, h, 0, 0, m.front, m.back);
+  canvas.setBuffer(back);
+  canvas.setViewport(0, 0, w, h);
+  canvas.drawImage(tileImg, -3, 1, 0, true);
+  m.target = -2;
+  m.viewX = 0, m.viewY = 0, m.viewW = w, m.viewH = h;
+  m.drawRect(1, -3, 1, 0, 0, w, h, true);
+  canvas.copyBackToFront();
+  m.front = m.back;
+  check("the front copied to the back, drawn on and flipped");
+  // A bigger picture over the whole back buffer, flipped; the off-screen frame copied over it.
+  ImageData big;
+  big.width = w + 4;
+  big.height = h + 2;
+  big.frames.push_back(randomFrame(rng, w + 4, h + 2, m.mask));
+  const Image wide = canvas.addImage(big);
+  drawRoom(rgb(8, 8, 8));
+  frameEnd(true);
+  canvas.copyRect(2, 1, w, h, 0, 0, {wide, 0}, back);
+  m.copy(2, 1, w, h, 0, 0, big.frames[0], m.back);
+  canvas.copyBackToFront();
+  m.front = m.back;
+  check("another picture flipped");
+  drawRoom(rgb(6, 6, 6));
+  frameEnd(true);
+  canvas.copyRect(2, 1, w, h, 0, 0, {wide, 0}, back);
+  m.copy(2, 1, w, h, 0, 0, big.frames[0], m.back);
+  frameEnd(true);
+  check("another picture copied over, then the frame's end");
+  // A second off-screen frame of the screen's size ends a frame, then the first does again.
+  const Image second = canvas.addImage(tiles);
+  canvas.copyRect(0, 0, w, h, 0, 0, {second, 0}, back);
+  m.copy(0, 0, w, h, 0, 0, m.frames[1], m.back);
+  canvas.copyBackToFront();
+  m.front = m.back;
+  drawRoom(rgb(4, 4, 4));
+  frameEnd(true);
+  check("two frames ending frames in turn");
+  ASSERT_EQ(canvas.image(second)->frames[0].px, m.frames[1].px) << "the second frame";
+  drawRoom(rgb(5, 5, 5));
+  frameEnd(true);
+  const Image kept = canvas.copyImage(img);
+  ASSERT_EQ(canvas.image(kept)->frames[0].px, m.frames[0].px) << "a copy of the frame";
+  frameEnd(true);
+  canvas.freeImage(img);
+  EXPECT_EQ(std::as_const(canvas).front().px, m.front.px) << "the frame freed";
+  EXPECT_EQ(canvas.back().px, m.back.px) << "the frame freed";
 }
 
 }  // namespace

@@ -43,18 +43,23 @@ void copyOverPlainUnder(const std::uint32_t* s, std::uint32_t* d, std::int64_t n
 void copyOverAvx2Under(const std::uint32_t* s, std::uint32_t* d, std::int64_t n, std::uint32_t m) {
   rows::copyOverAvx2(s, d, n, m, kUnder);
 }
+void copyOverAvx512Under(const std::uint32_t* s, std::uint32_t* d, std::int64_t n,
+                         std::uint32_t m) {
+  rows::copyOverAvx512(s, d, n, m, kUnder);
+}
 
 struct Pair {
   const char* name;
   RowCopy plain;
   RowCopy vector;
+  bool (*available)();
 };
 
 class CanvasRows : public ::testing::TestWithParam<Pair> {};
 
 TEST_P(CanvasRows, VectorVersionGivesThePlainBytes) {
-  if (!rows::haveAvx2()) GTEST_SKIP() << "this processor has no AVX2";
   const Pair p = GetParam();
+  if (!p.available()) GTEST_SKIP() << "this processor cannot run " << p.name;
   std::mt19937 rng(2024);
   for (int n = 0; n <= 70; ++n) {
     for (int start = 0; start < 8; ++start) {
@@ -70,10 +75,13 @@ TEST_P(CanvasRows, VectorVersionGivesThePlainBytes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, CanvasRows,
-                         ::testing::Values(Pair{"masked", rows::copyMaskedPlain,
-                                                rows::copyMaskedAvx2},
-                                           Pair{"over", copyOverPlainUnder, copyOverAvx2Under}));
+INSTANTIATE_TEST_SUITE_P(
+    Loops, CanvasRows,
+    ::testing::Values(
+        Pair{"masked AVX2", rows::copyMaskedPlain, rows::copyMaskedAvx2, rows::haveAvx2},
+        Pair{"masked AVX-512", rows::copyMaskedPlain, rows::copyMaskedAvx512, rows::haveAvx512},
+        Pair{"over AVX2", copyOverPlainUnder, copyOverAvx2Under, rows::haveAvx2},
+        Pair{"over AVX-512", copyOverPlainUnder, copyOverAvx512Under, rows::haveAvx512}));
 
 // What the plain versions mean, pixel by pixel.
 TEST(CanvasRowsPlain, MaskedPixelsAreSkippedOrGetTheColourUnder) {
