@@ -48,6 +48,9 @@ class Runtime {
   // The end of a frame: the back buffer goes on show (or, when the game draws straight onto the
   // front buffer, that picture is shown as it is). One Flip is one tick of the game.
   void Flip(int vwait = 1);
+  // False while a headless run draws nothing (Canvas::setDrawingEnabled): every draw does
+  // nothing then, and drawing code may leave its draw calls out, keeping only what it counts.
+  bool DrawingOn() const { return canvas_.drawingEnabled(); }
   void Cls();
   void ClsColor(int r, int g, int b);
   void Color(int r, int g, int b);
