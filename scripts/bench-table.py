@@ -90,8 +90,8 @@ def main():
         if peer is not None and peer > 0:
             ratio = f"{value / peer:.2f}x"
             peer_text = f"{peer_name} {fmt(peer, peer_unit or unit)}"
-        rows.append((figure, fmt(value, unit), goal_text, peer_text, ratio,
-                     "met" if met else "NOT MET"))
+        verdict = "" if met is None else "met" if met else "NOT MET"
+        rows.append((figure, fmt(value, unit), goal_text, peer_text, ratio, verdict))
 
     bound = f.micros("BM_FrameMemset/memory:1")
     cached = f.micros("BM_FrameMemset/memory:0")
@@ -101,7 +101,7 @@ def main():
         met = t is not None and t < 150 and bound is not None and t <= 2 * bound
         row(figure, t, "us", "< 150 us and <= 2x bound", met, "memset to memory", bound,
             missing=f.why_missing(name))
-    row("frame memset from cache", cached, "us", "(the bound in cache)", True,
+    row("frame memset from cache", cached, "us", "(the bound in cache)", None,
         "memset to memory", bound)
 
     for part, what in (("masked", "masked blits of a tick"), ("plain", "plain blits of a tick"),
