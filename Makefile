@@ -4,6 +4,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 CTEST_ARGS ?=
 ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-rel
 
 .PHONY: all deps configure build play test test-asan bench clean
 
@@ -35,8 +36,15 @@ test-asan:
 	@$(MAKE) --no-print-directory test BUILD=$(ASAN_BUILD) CTEST_ARGS="-E '^script[.]'" \
 	  CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSANDKEEP_SANITIZE=ON -DSANDKEEP_FUZZ=ON"
 
-bench: build
-	$(BUILD)/bench/sandkeep-bench
+# The benchmarks in a Release build of their own, three runs of each (the table takes the
+# medians), then the table of figures, goals and ratios.
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target sandkeep-bench
+	$(BENCH_BUILD)/bench/sandkeep-bench --benchmark_repetitions=3 \
+	  --benchmark_report_aggregates_only=true \
+	  --benchmark_out=$(BENCH_BUILD)/bench.json --benchmark_out_format=json
+	@python3 scripts/bench-table.py $(BENCH_BUILD)/bench.json
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-rel

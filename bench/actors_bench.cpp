@@ -10,6 +10,7 @@
 #include "play/gameloop.h"
 #include "shell/startup.h"
 #include "support/testgame.h"
+#include "ticksession.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -72,55 +73,33 @@ bool buildbiglevel(const fs::path& folder, std::string& why) {
   return true;
 }
 
-struct Level {
+std::vector<std::uint8_t> bigLevel(std::string& why) {
   testing_support::TempDir dir;
-  std::unique_ptr<testing_support::HeadlessGame> hg;
-  bool ready = false;
-  std::string why;
+  if (!buildbiglevel(dir.path(), why)) return {};
+  return testing_support::readBytes(dir.path() / "PlayerLevels" / "BIG");
+}
 
-  explicit Level(bool drawing) {
-    testing_support::copyGameFolder(dir.path());
-    if (!buildbiglevel(dir.path(), why)) return;
-    hg = std::make_unique<testing_support::HeadlessGame>(dir.str());
-    game::Game& g = *hg->game;
-    if (!shell::startup(g, why)) return;
-    g.rt.canvas().setDrawingEnabled(drawing);
-    g.player.lives = 2;
-    g.player.xspeed = g.player.climbspeed = 3;
-    g.world.editmode = 0;
-    g.run.user = 1;
-    g.run.sng = "Song1.ogg";
-    g.rt.Viewport(16, 0, 768, 600);
-    g.rt.Origin(16, 0);
-    play::resetall(g);
-    game::loadstage(g, "BIG");
-    ready = g.world.enemylist.size() == 36 && g.world.traplist.size() == 72;
-    if (!ready) why = "the level did not load whole: " + g.world.msg;
-  }
-  void tick() {
-    game::Game& g = *hg->game;
-    if (g.game.state != game::kStatePlay) {
-      g.game.state = game::kStatePlay;
-      play::resetall(g);
-      game::loadstage(g, "BIG");
-    }
-    play::updategame(g);
-    play::rendergame(g);
-  }
-};
+// The level starts again (untimed) this often, before a mummy reaches the player standing still.
+constexpr int kTicksPerStart = 200;
+
+void run(benchmark::State& state, bool drawing) {
+  std::string why;
+  bench::TickSession s(bigLevel(why), drawing, kTicksPerStart);
+  if (!s.ready()) return state.SkipWithError((why.empty() ? s.why() : why).c_str());
+  game::Game& g = s.game();
+  if (g.world.enemylist.size() != 36 || g.world.traplist.size() != 72)
+    return state.SkipWithError("the level did not load whole");
+  for (auto _ : state) s.tick(state);
+  s.report(state);
+}
 
 void BM_FullLevelTickWithoutDrawing(benchmark::State& state) {
-  Level level(false);
-  if (!level.ready) return state.SkipWithError(level.why.c_str());
-  for (auto _ : state) level.tick();
-  state.SetItemsProcessed(state.iterations());
+  run(state, false);
 }
 BENCHMARK(BM_FullLevelTickWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
 void BM_FullLevelDrawnTick(benchmark::State& state) {
-  Level level(true);
-  if (!level.ready) return state.SkipWithError(level.why.c_str());
-  for (auto _ : state) level.tick();
+  run(state, true);
 }
 BENCHMARK(BM_FullLevelDrawnTick)->Unit(benchmark::kMicrosecond);
 

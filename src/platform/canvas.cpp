@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/canvas_rows.h"
+
 namespace platform {
 
 namespace {
@@ -41,37 +43,8 @@ const std::uint32_t* rowOf(const Surface& s, std::int64_t y) {
   return s.px.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.w);
 }
 
-// Masked copy of runs that do not overlap. Blocks of eight pixels with a fixed trip count let the
-// compiler turn the select into vector compares even at -O2; a plain loop stays scalar and
-// mispredicts on every sprite edge.
-void copyMaskedApart(const std::uint32_t* __restrict src, std::uint32_t* __restrict dst,
-                     std::int64_t n, std::uint32_t mask) {
-  std::int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint32_t s[8];
-    std::uint32_t d[8];
-    for (int k = 0; k < 8; ++k) {
-      s[k] = src[i + k];
-      d[k] = dst[i + k];
-    }
-    for (int k = 0; k < 8; ++k) {
-      const std::uint32_t keep = 0u - static_cast<std::uint32_t>((s[k] & kRgbBits) == mask);
-      d[k] = (s[k] & ~keep) | (d[k] & keep);
-    }
-    for (int k = 0; k < 8; ++k) dst[i + k] = d[k];
-  }
-  for (; i < n; ++i) {
-    const std::uint32_t p = src[i];
-    if ((p & kRgbBits) != mask) dst[i] = p;
-  }
-}
-
 void fillRun(std::uint32_t* dst, std::int64_t n, std::uint32_t colour) {
-  std::int64_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    for (int k = 0; k < 8; ++k) dst[i + k] = colour;
-  }
-  for (; i < n; ++i) dst[i] = colour;
+  rows::fill(dst, n, colour);
 }
 
 // Copies one run of n pixels; source and destination may overlap (a frame drawn into itself).
@@ -96,19 +69,26 @@ void copyRun(const std::uint32_t* src, std::uint32_t* dst, std::int64_t n, bool 
     }
     return;
   }
-  copyMaskedApart(src, dst, n, mask);
+  rows::copyMasked(src, dst, n, mask);
 }
 
 // Copies the (sx, sy, w, h) rectangle of src to (dx, dy) of dst, inside `clip` of dst and inside
 // src. Rows are taken in the order that keeps an overlapping copy within one surface intact.
+// The pixels of dst that copyBlock writes (before masking).
+Box copiedArea(const Surface& src, std::int64_t sx, std::int64_t sy, std::int64_t w, std::int64_t h,
+               const Surface& dst, std::int64_t dx, std::int64_t dy, const Box& clip) {
+  const Box from = intersect({sx, sy, sx + w, sy + h}, boundsOf(src));
+  if (from.empty()) return {0, 0, 0, 0};
+  // The same rectangle seen at the destination, then clipped there.
+  return intersect({from.x0 - sx + dx, from.y0 - sy + dy, from.x1 - sx + dx, from.y1 - sy + dy},
+                   intersect(clip, boundsOf(dst)));
+}
+
 void copyBlock(const Surface& src, std::int64_t sx, std::int64_t sy, std::int64_t w, std::int64_t h,
                Surface& dst, std::int64_t dx, std::int64_t dy, const Box& clip, bool masked,
                std::uint32_t mask) {
-  Box from = intersect({sx, sy, sx + w, sy + h}, boundsOf(src));
-  // The same rectangle seen at the destination, then clipped there.
-  Box to = intersect({from.x0 - sx + dx, from.y0 - sy + dy, from.x1 - sx + dx, from.y1 - sy + dy},
-                     intersect(clip, boundsOf(dst)));
-  if (from.empty() || to.empty()) return;
+  const Box to = copiedArea(src, sx, sy, w, h, dst, dx, dy, clip);
+  if (to.empty()) return;
   const std::int64_t offX = sx - dx;
   const std::int64_t offY = sy - dy;
   const std::int64_t n = to.x1 - to.x0;
@@ -137,18 +117,96 @@ Canvas::Canvas() : fonts_(std::make_unique<FontStore>()) {}
 Canvas::~Canvas() = default;
 
 void Canvas::createScreen(int width, int height) {
+  settleShared();
   front_ = Surface(std::max(width, 0), std::max(height, 0), 0);
   back_ = Surface(std::max(width, 0), std::max(height, 0), 0);
+  backIsFront_ = false;
+}
+
+// How the end of a frame goes without copying pictures: the game copies its whole off-screen
+// frame to the back buffer and flips. The copy swaps the frame's pixels with the back buffer's,
+// the frame being taken to hold the back buffer's picture from then on (it is "shared"); the
+// flip swaps the back buffer's pixels with the front buffer's, the back buffer and the shared
+// frame being taken to hold the picture on show. A buffer whose picture is held elsewhere gets
+// its pixels back (is settled) the moment anything looks at it or changes it, or changes the
+// buffer that holds its picture; a draw that covers a part of it settles only the rest. A frame
+// shares the front buffer's picture only while the back buffer does too: both are settled
+// before either the front or the back buffer changes.
+void Canvas::copyBackToFront() {
+  if (!drawing_) return;
+  if (!backIsFront_) {
+    std::swap(front_.px, back_.px);
+    backIsFront_ = true;
+  }
+  if (shared_.image != 0) sharedWith_ = Buffer::kFront;
+}
+
+const Surface& Canvas::holderOfShared() const {
+  return sharedWith_ == Buffer::kBack ? back_ : front_;
+}
+
+void Canvas::settleShared() {
+  settleSharedExcept({0, 0, 0, 0});
+}
+
+void Canvas::settleSharedExcept(const Clip& keep) {
+  if (shared_.image == 0) return;
+  Surface* f = unsettledSurfaceOf(shared_);
+  const Surface& from = holderOfShared();
+  shared_ = {};
+  if (f == nullptr) return;
+  for (int y = 0; y < f->h; ++y) {
+    const std::uint32_t* in = rowOf(from, y);
+    std::uint32_t* out = rowOf(*f, y);
+    if (y < keep.y0 || y >= keep.y1 || keep.x0 >= keep.x1) {
+      std::copy(in, in + f->w, out);
+    } else {
+      std::copy(in, in + keep.x0, out);
+      std::copy(in + keep.x1, in + f->w, out + keep.x1);
+    }
+  }
+}
+
+void Canvas::settleBack() {
+  if (!backIsFront_) return;
+  std::copy(front_.px.begin(), front_.px.end(), back_.px.begin());
+  backIsFront_ = false;
+}
+
+void Canvas::settleFor(Buffer b) {
+  if (b.image == Buffer::kFront || b.image == Buffer::kBack) {
+    // The back and front buffers, and whatever shares their pictures, settle before either
+    // changes.
+    settleBack();
+    settleShared();
+  } else if (b == shared_) {
+    settleShared();
+  }
+}
+
+Surface& Canvas::front() {
+  settleFor({Buffer::kFront, 0});
+  return front_;
+}
+
+Surface& Canvas::back() {
+  settleFor({Buffer::kBack, 0});
+  return back_;
 }
 
 void Canvas::setBuffer(Buffer b) {
-  if (surfaceOf(b) != nullptr) current_ = b;
+  if (unsettledSurfaceOf(b) != nullptr) current_ = b;
 }
 
 Surface* Canvas::surfaceOf(Buffer b) {
+  settleFor(b);
+  return unsettledSurfaceOf(b);
+}
+
+Surface* Canvas::unsettledSurfaceOf(Buffer b) {
   if (b.image == Buffer::kFront) return &front_;
   if (b.image == Buffer::kBack) return &back_;
-  ImageData* d = image(b.image);
+  ImageData* d = images_.find(b.image);
   if (d == nullptr || b.frame < 0 || b.frame >= static_cast<int>(d->frames.size())) return nullptr;
   return &d->frames[static_cast<std::size_t>(b.frame)];
 }
@@ -182,6 +240,16 @@ void Canvas::blit(const Surface& src, int sx, int sy, int w, int h, int dx, int 
   copyBlock(src, sx, sy, w, h, *dst, dx, dy, {c.x0, c.y0, c.x1, c.y1}, masked, mask & kRgbBits);
 }
 
+void Canvas::record(DrawRecord r, const Surface& dst) {
+  const Clip c = clipFor(dst);
+  r.target = current_;
+  r.clipX0 = c.x0;
+  r.clipY0 = c.y0;
+  r.clipX1 = c.x1;
+  r.clipY1 = c.y1;
+  log_->push_back(r);
+}
+
 void Canvas::cls() {
   if (!drawing_) return;
   Surface* s = surfaceOf(current_);
@@ -199,6 +267,21 @@ void Canvas::rect(int x, int y, int w, int h, bool solid) {
   const std::int64_t x1 = x0 + w;
   const std::int64_t y1 = y0 + h;
   if (solid) {
+    if (log_ != nullptr)
+      record({DrawRecord::Kind::Fill,
+              {},
+              0,
+              0,
+              static_cast<int>(x0),
+              static_cast<int>(y0),
+              0,
+              0,
+              w,
+              h,
+              false,
+              false,
+              color_},
+             *s);
     fillBox(*s, intersect({x0, y0, x1, y1}, clip), color_);
     return;
   }
@@ -266,9 +349,26 @@ std::uint32_t Canvas::readPixel(int x, int y) {
 
 void Canvas::copyRect(int sx, int sy, int w, int h, int dx, int dy, Buffer src, Buffer dst) {
   if (!drawing_) return;
-  const Surface* from = surfaceOf(src);
-  Surface* to = surfaceOf(dst);
+  Surface* from = unsettledSurfaceOf(src);
+  Surface* to = unsettledSurfaceOf(dst);
   if (from == nullptr || to == nullptr || w <= 0 || h <= 0) return;
+  const Box area = copiedArea(*from, sx, sy, w, h, *to, dx, dy, boundsOf(*to));
+  const bool wholeBack = dst.image == Buffer::kBack && area.x0 == 0 && area.y0 == 0 &&
+                         area.x1 == to->w && area.y1 == to->h;
+  const bool image = src.image != Buffer::kBack && src.image != Buffer::kFront;
+  if (wholeBack && image && from->w == to->w && from->h == to->h && sx == dx && sy == dy) {
+    // The end of a frame: the frame's picture goes to the back buffer by a swap. A frame that
+    // shares a picture already shares the back buffer's.
+    if (src == shared_) return;
+    settleShared();
+    std::swap(from->px, to->px);
+    backIsFront_ = false;
+    shared_ = src;
+    sharedWith_ = Buffer::kBack;
+    return;
+  }
+  settleFor(src);
+  settleFor(dst);
   copyBlock(*from, sx, sy, w, h, *to, dx, dy, boundsOf(*to), false, 0);
 }
 
@@ -323,10 +423,13 @@ Image Canvas::copyImage(Image img) {
 }
 
 void Canvas::freeImage(Image img) {
+  // A freed frame's picture is nobody's to keep.
+  if (img == shared_.image) shared_ = {};
   images_.remove(img);
 }
 
 ImageData* Canvas::image(Image img) {
+  if (img == shared_.image && img != 0) settleShared();
   return images_.find(img);
 }
 
@@ -356,7 +459,8 @@ void Canvas::drawImage(Image img, int x, int y, int frame, bool masked) {
   const ImageData* d = image(img);
   const Surface* f = frameOf(d, frame);
   if (f == nullptr) return;
-  blit(*f, 0, 0, f->w, f->h, x - d->handleX + originX_, y - d->handleY + originY_, masked, d->mask);
+  drawFrame(img, frame, *f, 0, 0, f->w, f->h, x - d->handleX + originX_, y - d->handleY + originY_,
+            masked, d->mask);
 }
 
 void Canvas::drawImageRect(Image img, int x, int y, int rx, int ry, int rw, int rh, int frame,
@@ -365,7 +469,17 @@ void Canvas::drawImageRect(Image img, int x, int y, int rx, int ry, int rw, int 
   const ImageData* d = image(img);
   const Surface* f = frameOf(d, frame);
   if (f == nullptr || rw <= 0 || rh <= 0) return;
-  blit(*f, rx, ry, rw, rh, x - d->handleX + originX_, y - d->handleY + originY_, masked, d->mask);
+  drawFrame(img, frame, *f, rx, ry, rw, rh, x - d->handleX + originX_, y - d->handleY + originY_,
+            masked, d->mask);
+}
+
+void Canvas::drawFrame(Image img, int frame, const Surface& f, int sx, int sy, int w, int h, int dx,
+                       int dy, bool masked, std::uint32_t mask) {
+  if (log_ != nullptr) {
+    if (const Surface* dst = unsettledSurfaceOf(current_))
+      record({DrawRecord::Kind::Image, {}, img, frame, dx, dy, sx, sy, w, h, masked}, *dst);
+  }
+  blit(f, sx, sy, w, h, dx, dy, masked, mask);
 }
 
 void Canvas::tileImage(Image img, int x, int y, int frame, bool masked) {
@@ -373,26 +487,75 @@ void Canvas::tileImage(Image img, int x, int y, int frame, bool masked) {
   const ImageData* d = image(img);
   const Surface* f = frameOf(d, frame);
   Surface* dst = surfaceOf(current_);
-  if (f == nullptr || dst == nullptr || f->w <= 0 || f->h <= 0) return;
-  const Clip c = clipFor(*dst);
+  if (f == nullptr || dst == nullptr) return;
+  if (log_ != nullptr)
+    record({DrawRecord::Kind::Tile, {}, img, frame, x + originX_, y + originY_, 0, 0, 0, 0, masked},
+           *dst);
+  tile(*f, d->mask & kRgbBits, x, y, *dst, masked ? Tiling::Masked : Tiling::Block, 0);
+}
+
+void Canvas::rectAndTile(int x, int y, int w, int h, Image img, int tx, int ty, int frame) {
+  if (!drawing_) return;
+  const ImageData* d = image(img);
+  const Surface* f = frameOf(d, frame);
+  Surface* dst = unsettledSurfaceOf(current_);
+  if (f != nullptr && dst != nullptr && f != dst && w > 0 && h > 0) {
+    const Clip c = clipFor(*dst);
+    const std::int64_t x0 = std::int64_t{x} + originX_, y0 = std::int64_t{y} + originY_;
+    // The tiles cover the whole viewport; a rectangle that covers it too is the colour under
+    // their masked pixels, and nothing else.
+    if (x0 <= c.x0 && y0 <= c.y0 && x0 + w >= c.x1 && y0 + h >= c.y1) {
+      if (current_ == shared_)
+        settleSharedExcept(c);
+      else
+        settleFor(current_);
+      if (log_ != nullptr)
+        record({DrawRecord::Kind::Tile,
+                {},
+                img,
+                frame,
+                tx + originX_,
+                ty + originY_,
+                0,
+                0,
+                0,
+                0,
+                true,
+                true,
+                color_},
+               *dst);
+      tile(*f, d->mask & kRgbBits, tx, ty, *dst, Tiling::OverColour, color_);
+      return;
+    }
+  }
+  rect(x, y, w, h, true);
+  tileImage(img, tx, ty, frame, true);
+}
+
+void Canvas::tile(const Surface& f, std::uint32_t mask, int x, int y, Surface& dst, Tiling how,
+                  std::uint32_t under) {
+  if (f.w <= 0 || f.h <= 0) return;
+  const Clip c = clipFor(dst);
   if (c.x0 >= c.x1 || c.y0 >= c.y1) return;
-  const std::uint32_t mask = d->mask & kRgbBits;
   const std::int64_t anchorX = std::int64_t{x} + originX_;
   const std::int64_t anchorY = std::int64_t{y} + originY_;
   // Where the clip's first column and row fall inside the frame.
-  const std::int64_t firstCol = floorMod(c.x0 - anchorX, f->w);
-  std::int64_t srcRow = floorMod(c.y0 - anchorY, f->h);
+  const std::int64_t firstCol = floorMod(c.x0 - anchorX, f.w);
+  std::int64_t srcRow = floorMod(c.y0 - anchorY, f.h);
   for (int row = c.y0; row < c.y1; ++row) {
-    const std::uint32_t* src = rowOf(*f, srcRow);
-    std::uint32_t* out = rowOf(*dst, row);
+    const std::uint32_t* src = rowOf(f, srcRow);
+    std::uint32_t* out = rowOf(dst, row);
     std::int64_t col = firstCol;
     for (std::int64_t px = c.x0; px < c.x1;) {
-      const std::int64_t n = std::min<std::int64_t>(f->w - col, c.x1 - px);
-      copyRun(src + col, out + px, n, masked, mask);
+      const std::int64_t n = std::min<std::int64_t>(f.w - col, c.x1 - px);
+      if (how == Tiling::OverColour)
+        rows::copyOver(src + col, out + px, n, mask, under);
+      else
+        copyRun(src + col, out + px, n, how == Tiling::Masked, mask);
       px += n;
       col = 0;
     }
-    if (++srcRow == f->h) srcRow = 0;
+    if (++srcRow == f.h) srcRow = 0;
   }
 }
 

@@ -53,7 +53,7 @@ void Runtime::Flip(int /*vwait*/) {
 
 void Runtime::pump() {
   input_.newFrame();
-  backend_->endFrame(canvas_.front(), input_);
+  backend_->endFrame(std::as_const(canvas_).front(), input_);
 }
 
 // ---- Text entry ----
@@ -191,7 +191,7 @@ int Runtime::WaitTimer(Timer t) {
   if (t < 1 || t > static_cast<int>(timers_.size()) || !timers_[t - 1].live) return 0;
   TimerState& ts = timers_[t - 1];
   // Pictures drawn straight onto the screen between ticks must be seen.
-  if (canvas_.drawingOnFront() && displayOpen_) backend_->present(canvas_.front());
+  if (canvas_.drawingOnFront() && displayOpen_) backend_->present(std::as_const(canvas_).front());
   auto ticksAt = [&](std::int64_t now) { return (now - ts.startMicros) * ts.hertz / 1000000; };
   std::int64_t ticks = ticksAt(backend_->nowMicros());
   if (ticks <= ts.ticksTaken) {
@@ -210,7 +210,7 @@ void Runtime::FreeTimer(Timer t) {
 }
 
 void Runtime::Delay(int millis) {
-  if (canvas_.drawingOnFront() && displayOpen_) backend_->present(canvas_.front());
+  if (canvas_.drawingOnFront() && displayOpen_) backend_->present(std::as_const(canvas_).front());
   if (millis > 0)
     backend_->waitUntil(backend_->nowMicros() + static_cast<std::int64_t>(millis) * 1000, input_);
 }

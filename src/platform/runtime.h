@@ -48,6 +48,9 @@ class Runtime {
   // The end of a frame: the back buffer goes on show (or, when the game draws straight onto the
   // front buffer, that picture is shown as it is). One Flip is one tick of the game.
   void Flip(int vwait = 1);
+  // False while a headless run draws nothing (Canvas::setDrawingEnabled): every draw does
+  // nothing then, and drawing code may leave its draw calls out, keeping only what it counts.
+  bool DrawingOn() const { return canvas_.drawingEnabled(); }
   void Cls();
   void ClsColor(int r, int g, int b);
   void Color(int r, int g, int b);
@@ -74,6 +77,9 @@ class Runtime {
   void DrawImageRect(Image img, int x, int y, int rx, int ry, int rw, int rh, int frame = 0);
   void DrawBlockRect(Image img, int x, int y, int rx, int ry, int rw, int rh, int frame = 0);
   void TileImage(Image img, int x = 0, int y = 0, int frame = 0);
+  // Rect(x, y, w, h, 1) then TileImage(img, tx, ty, frame), the same pixels in one pass where
+  // the rectangle covers the viewport (a background over a colour).
+  void RectAndTileImage(int x, int y, int w, int h, Image img, int tx, int ty, int frame);
   void TileBlock(Image img, int x = 0, int y = 0, int frame = 0);
   int ImageWidth(Image img);
   int ImageHeight(Image img);

@@ -140,6 +140,10 @@ void Runtime::TileImage(Image img, int x, int y, int frame) {
   canvas_.tileImage(img, x, y, frame, true);
 }
 
+void Runtime::RectAndTileImage(int x, int y, int w, int h, Image img, int tx, int ty, int frame) {
+  canvas_.rectAndTile(x, y, w, h, img, tx, ty, frame);
+}
+
 void Runtime::TileBlock(Image img, int x, int y, int frame) {
   canvas_.tileImage(img, x, y, frame, false);
 }

@@ -175,7 +175,8 @@ void roomsgrid(game::Game& g) {
   const data::World& w = g.world;
   // The grid keeps out of the player's half of the room.
   const int left = g.player.x < 384 ? 696 : 25, top = 25;
-  for (int c = 0; c < kRoomsAcross; ++c)
+  // Undrawn, only the colour the grid leaves set stays.
+  for (int c = 0; c < kRoomsAcross && rt.DrawingOn(); ++c)
     for (int r = 0; r < kRoomsDown; ++r) {
       const bool there = w.room(c, r) != 0;
       if (there)

@@ -42,8 +42,9 @@ void renderback(game::Game& g) {
   cycle(l.redvalue, l.reddisp);
   cycle(l.greenvalue, l.greendisp);
   g.rt.Color(l.redvalue, l.greenvalue, 100);
-  g.rt.Rect(0, 0, g.rt.GraphicsWidth(), g.rt.GraphicsHeight(), 1);
-  g.rt.TileImage(g.assets.back, 0, 0, g.world.background);
+  if (!g.rt.DrawingOn()) return;
+  g.rt.RectAndTileImage(0, 0, g.rt.GraphicsWidth(), g.rt.GraphicsHeight(), g.assets.back, 0, 0,
+                        g.world.background);
 }
 
 void renderdecoration(game::Game& g) {
@@ -61,6 +62,8 @@ void renderdecoration(game::Game& g) {
 }
 
 void renderblocks(game::Game& g, int firstcol, int firstrow, int theme) {
+  // Nothing here but draws.
+  if (!g.rt.DrawingOn()) return;
   const data::World& w = g.world;
 
   // A stone's cells are solid, so a ladder it stands on would vanish; its right column keeps
@@ -112,6 +115,7 @@ void renderitems(game::Game& g) {
     l.itemframerate = 0;
     l.itemframecounter = (l.itemframecounter + 1) % 8;
   }
+  if (!g.rt.DrawingOn()) return;
   const data::World& w = g.world;
   w.itemlist.each([&](const data::items& it) {
     if (onshow(w, it.roomx, it.roomy))
@@ -122,6 +126,8 @@ void renderitems(game::Game& g) {
 
 void rendertraps(game::Game& g) {
   const data::World& w = g.world;
+  // Only the editor's trap walls set anything but pixels (the colour).
+  if (!g.rt.DrawingOn() && w.editmode != 1) return;
   w.traplist.each([&](const data::traps& t) {
     if (!onshow(w, t.roomx, t.roomy)) return;
     const int x = t.x * kTile, y = t.y * kTile;
@@ -156,6 +162,7 @@ void rendertraps(game::Game& g) {
 }
 
 void renderweapons(game::Game& g) {
+  if (!g.rt.DrawingOn()) return;
   const data::World& w = g.world;
   w.weaponlist.each([&](const data::weapons& wp) {
     if (wp.state == kWeaponFinished || !onshow(w, wp.roomx, wp.roomy)) return;
@@ -167,6 +174,7 @@ void renderweapons(game::Game& g) {
 }
 
 void renderenemiesg(game::Game& g) {
+  if (!g.rt.DrawingOn()) return;
   const data::World& w = g.world;
   w.enemylist.each([&](const data::enemies& e) {
     if (e.visible != 1 || !onshow(w, e.roomx, e.roomy)) return;
@@ -194,6 +202,7 @@ void renderpanel(game::Game& g) {
   if (g.run.tutorial == 0) {
     // Play leaves the colour alone here: the panel flash after it fills with the colour the
     // room left set.
+    if (!rt.DrawingOn()) return;
     if (g.play.showtip == 0 && g.run.demomode == 0) {
       rt.DrawImage(g.assets.scorebar, 0, 576);
       displaytext(g, platform::Str(g.player.score), 344, 580, 0, 0);

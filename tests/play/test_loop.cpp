@@ -98,8 +98,9 @@ TEST_F(Loop, GoldScoresAndTheLastPieceOpensTheDoorAndFlashesThePanel) {
 
   // On even counts the panel strip is one colour; on odd ones the score bar shows.
   g.rt.canvas().setDrawingEnabled(true);
-  const platform::Surface& buf = g.rt.canvas().image(g.assets.bufferimg)->frames.at(0);
   auto uniform = [&]() {
+    // Looked at afresh after each tick: the canvas may have moved the frame's pixels.
+    const platform::Surface& buf = g.rt.canvas().image(g.assets.bufferimg)->frames.at(0);
     bool same = true;
     for (int x = 16; x < 784; ++x) same = same && buf.at(x, 590) == buf.at(16, 590);
     return same;
