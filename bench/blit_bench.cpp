@@ -55,7 +55,13 @@ BENCHMARK_CAPTURE(BM_CanvasBlits, masked, ReplayPart::AsDrawn)->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_SdlBlits, masked, ReplayPart::AsDrawn)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CanvasBlits, plain, ReplayPart::Unmasked)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SdlBlits, plain, ReplayPart::Unmasked)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CanvasBlits, fills, ReplayPart::Fills)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SdlBlits, fills, ReplayPart::Fills)->Unit(benchmark::kMicrosecond);
+// The four fills of a tick take well under a microsecond: a longer run keeps the noise of a busy
+// machine out of their ratio.
+BENCHMARK_CAPTURE(BM_CanvasBlits, fills, ReplayPart::Fills)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5);
+BENCHMARK_CAPTURE(BM_SdlBlits, fills, ReplayPart::Fills)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5);
 
 }  // namespace

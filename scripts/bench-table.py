@@ -10,9 +10,16 @@ whatever the figures are: the table reports, it does not judge the build.
     scripts/bench-table.py BENCH.json
 """
 import json
+import re
 import sys
 
 TO_MICROSECONDS = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
+
+
+# What Google Benchmark adds to a name for the way a benchmark is run ("/min_time:0.500",
+# "/iterations:3", "/manual_time"); the table looks figures up by the name without them.
+RUN_OPTION = re.compile(r"/(min_time:[0-9.]+s?|min_warmup_time:[0-9.]+|iterations:[0-9]+|"
+                        r"repeats:[0-9]+|manual_time|real_time|process_time|threads:[0-9]+)")
 
 
 def load(path):
@@ -20,14 +27,15 @@ def load(path):
         data = json.load(f)
     runs, medians = {}, {}
     for b in data.get("benchmarks", []):
+        name = RUN_OPTION.sub("", b["run_name"])
         if b.get("error_occurred"):
-            runs[b["run_name"]] = {"error": b.get("error_message", "error")}
+            runs[name] = {"error": b.get("error_message", "error")}
             continue
         if b.get("run_type") == "aggregate":
             if b.get("aggregate_name") == "median":
-                medians[b["run_name"]] = b
+                medians[name] = b
         else:
-            runs.setdefault(b["run_name"], b)
+            runs.setdefault(name, b)
     runs.update(medians)
     return runs
 

@@ -52,8 +52,11 @@ def main():
         median("BM_FrameMemset/memory:1", 0.08, "ms"), median("BM_FrameMemset/memory:0", 20.0),
         median("BM_CanvasBlits/masked", 50.0), median("BM_SdlBlits/masked", 100.0),
         median("BM_CanvasBlits/plain", 120.0), median("BM_SdlBlits/plain", 100.0),
-        median("BM_CanvasBlits/fills", 500.0, "ns"), median("BM_SdlBlits/fills", 1.0),
-        median("BM_GameStartupToFirstMenuFrame", 300.0, "ms", first_menu_ms=180.0,
+        # Names as the benchmark program writes them, with the way each is run added.
+        median("BM_CanvasBlits/fills/min_time:0.500", 500.0, "ns"),
+        median("BM_SdlBlits/fills/min_time:0.500", 1.0),
+        median("BM_GameStartupToFirstMenuFrame/iterations:3/manual_time", 300.0, "ms",
+               first_menu_ms=180.0,
                rss_menu_mb=40.0, rss_play_mb=50.0, song_start_ms=2.0),
         median("BM_PlayTicksWithoutDrawing", 1.0, items_per_second=900e3),
         median("BM_FullLevelTickWithoutDrawing", 3.0, items_per_second=300e3),
@@ -82,8 +85,9 @@ def main():
 
     # The start-up benchmark absent, then failed; a tick benchmark failed.
     absent = [b for b in full if not b["run_name"].startswith("BM_GameStartup")]
-    failed = absent + [dict(name="BM_GameStartupToFirstMenuFrame",
-                            run_name="BM_GameStartupToFirstMenuFrame", run_type="iteration",
+    failed = absent + [dict(name="BM_GameStartupToFirstMenuFrame/iterations:3/manual_time",
+                            run_name="BM_GameStartupToFirstMenuFrame/iterations:3/manual_time",
+                            run_type="iteration",
                             error_occurred=True, error_message="no menu")]
     for benchmarks, says in ((absent, "not measured"), (failed, "not measured: no menu")):
         r = run(benchmarks)

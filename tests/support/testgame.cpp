@@ -117,14 +117,18 @@ bool packArchive(const fs::path& archive,
                  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries,
                  const fs::path& scratch) {
   fs::create_directories(scratch);
-  std::string cmd = quoted(SANDKEEP_PACK_TOOL) + " --word-key " +
-                    std::to_string(static_cast<std::uint32_t>(buildconfig::kPakWordKey)) +
-                    " --position-key " +
-                    std::to_string(static_cast<std::uint32_t>(buildconfig::kPakPositionKey)) +
-                    " --out " + quoted(archive.string());
+  // Built by appending: GCC 12 in Release warns (wrongly) about string operator+ chains here.
+  std::string cmd = quoted(SANDKEEP_PACK_TOOL);
+  cmd += " --word-key ";
+  cmd += std::to_string(static_cast<std::uint32_t>(buildconfig::kPakWordKey));
+  cmd += " --position-key ";
+  cmd += std::to_string(static_cast<std::uint32_t>(buildconfig::kPakPositionKey));
+  cmd += " --out ";
+  cmd += quoted(archive.string());
   for (const auto& [name, bytes] : entries) {
     writeBytes(scratch / name, bytes);
-    cmd += " " + quoted((scratch / name).string());
+    cmd += ' ';
+    cmd += quoted((scratch / name).string());
   }
   return std::system(cmd.c_str()) == 0;
 }
