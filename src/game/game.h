@@ -51,6 +51,9 @@ struct Shell {
   std::string md;
   std::string apppath;
   std::string filepath;
+  // The folder of the player's own files (settings, keys, progress, PlayerLevels): apppath, or
+  // the per-user data folder when the game's folder cannot be written. Ends in a separator.
+  std::string userpath;
   int load = 0;  // the loading bar's progress, two pixels a step
   platform::Channel sfx = 0;
   platform::Channel song = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,11 @@ class Backend {
 
   // A fatal start-up message: stderr always, a message box where there is a display.
   virtual void showError(const std::string& message) = 0;
+  // A message the player must see once though the game goes on (its files cannot be kept):
+  // stderr, and a message box where there is a display.
+  virtual void showNotice(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+  }
 };
 
 }  // namespace platform

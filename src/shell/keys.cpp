@@ -5,6 +5,7 @@
 
 #include "data/pak.h"
 #include "game/game.h"
+#include "game/playerfiles.h"
 #include "game/screen.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
@@ -102,7 +103,7 @@ void redfinekeys(game::Game& g) {
     // disk, and the new ones still hold for this run.
     std::vector<std::uint8_t> bytes;
     for (int code : k.kno) bytes.push_back(static_cast<std::uint8_t>(code & 255));
-    rt.files().writeAllSafely("dKeys.cfg", bytes);
+    rt.files().writeAllSafely(game::playerfile(g, "dKeys.cfg"), bytes);
   } else {
     g.shell.quit = 0;
   }

@@ -1,4 +1,4 @@
-// The two small settings files beside the game: "prefs.ini" (one byte, the screen mode) and
+// The two small settings files in the player's folder (game/playerfiles.h): "prefs.ini" (one byte, the screen mode) and
 // "dkeys.cfg" (five bytes, the scancodes of right, left, up, down and action).
 #pragma once
 

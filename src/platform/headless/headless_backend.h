@@ -39,6 +39,7 @@ class HeadlessBackend : public Backend {
   void moveMouse(int x, int y, InputState& input) override;
   Audio& audio() override { return *audio_; }
   void showError(const std::string& message) override;
+  void showNotice(const std::string& message) override;
 
   // What a test or the driver reads back.
   std::int64_t frames() const { return frames_; }
@@ -46,6 +47,7 @@ class HeadlessBackend : public Backend {
   DisplayMode displayMode() const { return mode_; }
   const std::string& title() const { return title_; }
   const std::vector<std::string>& errors() const { return errors_; }
+  const std::vector<std::string>& notices() const { return notices_; }
   const std::vector<std::string>& dumpsWritten() const { return dumped_; }
   const std::string& dumpError() const { return dumpError_; }
   // Adds input for a later frame while the program runs (tests that drive the game live).
@@ -66,6 +68,7 @@ class HeadlessBackend : public Backend {
   DisplayMode mode_ = DisplayMode::Window;
   std::string title_;
   std::vector<std::string> errors_;
+  std::vector<std::string> notices_;
   std::vector<std::string> dumped_;
   std::string dumpError_;
 };

@@ -231,6 +231,12 @@ class SdlBackend final : public Backend {
     }
   }
 
+  void showNotice(const std::string& message) override {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (window_ != nullptr)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title_.c_str(), message.c_str(), window_);
+  }
+
  private:
   bool startVideo() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
