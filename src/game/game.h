@@ -48,6 +48,7 @@ struct Shell {
   int quit = 0;
   int difficulity = 0;
   int mode = 0;
+  int modeoverride = -1;  // a mode from the command line for this run only, or -1
   std::string md;
   std::string apppath;
   std::string filepath;

@@ -490,6 +490,11 @@ bool startup(game::Game& g, std::string& fatal) {
   g.shell.apppath = rt.CurrentDir();
   const std::string playerproblem = chooseplayerfolder(g);
   readprefs(g);
+  // Not written back: prefs.ini keeps the player's own choice for the next run.
+  if (g.shell.modeoverride >= 0 && g.shell.modeoverride <= 2) {
+    g.shell.mode = g.shell.modeoverride;
+    g.shell.md = modelabel(g.shell.mode);
+  }
   if (std::string why; !opendisplay(g, why))
     return failstart(g, fatal, std::string(kTitle) + " cannot start: " + why + ".");
   // Said once, over the window, and the game goes on: what is played is kept for this run only.

@@ -170,6 +170,11 @@ def main():
               "the editor did not save the level into " + own + "/PlayerLevels")
         check(snapshot(prefix) == before, "the read-only install was changed")
 
+        r = subprocess.run([os.path.join(prefix, "bin", "sandkeep"), "--version"],
+                           capture_output=True, text=True)
+        check(r.returncode == 0 and r.stdout.startswith("Sandkeep Ruzo "),
+              "sandkeep --version: " + r.stdout + r.stderr)
+
         # The real game, started from the home folder, finds its data beside bin/, starts in a
         # window of SDL's dummy driver and quits from the menu when told.
         game_home = user_home(root, "home2")
