@@ -49,6 +49,9 @@ struct Shell {
   int difficulity = 0;
   int mode = 0;
   int modeoverride = -1;  // a mode from the command line for this run only, or -1
+  // How full screen and the scaled window show the picture: 0 sharp, at the largest
+  // whole-number scale; 1 filling the screen with its proportions kept.
+  int scaling = 0;
   std::string md;
   std::string apppath;
   std::string filepath;

@@ -41,7 +41,8 @@ std::string commandlinehelp() {
          "  --help         show this help and stop\n"
          "  --version      show the version and stop\n"
          "\n"
-         "Without an option the game starts in the screen mode chosen on its options screen.\n";
+         "Without an option the game starts in the screen mode chosen on its options screen.\n"
+         "Alt+Enter (or F11) switches between full screen and the window at any time.\n";
 }
 
 std::string versiontext() {

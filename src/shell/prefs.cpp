@@ -1,6 +1,7 @@
 #include "shell/prefs.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "game/game.h"
 #include "game/playerfiles.h"
@@ -32,7 +33,10 @@ void readprefs(game::Game& g) {
     g.shell.mode = 0;
   } else {
     const int mode = rt.ReadByte(f);
+    // A second byte, written only by a player who chose to fill the screen, says so.
+    const int scaling = rt.FileSize(path) >= 2 ? rt.ReadByte(f) : 0;
     rt.CloseFile(f);
+    g.shell.scaling = scaling == 1 ? 1 : 0;
     // A byte the game never writes would open no display at all; full screen is the safe reading.
     g.shell.mode = (mode >= 0 && mode <= 2) ? mode : 0;
   }
@@ -41,8 +45,18 @@ void readprefs(game::Game& g) {
 
 bool writeprefs(game::Game& g) {
   // Beside the old file and renamed over it, so a failed write leaves the old byte whole.
-  return g.rt.files().writeAllSafely(game::playerfile(g, "prefs.ini"),
-                                     {static_cast<std::uint8_t>(g.shell.mode & 255)});
+  std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(g.shell.mode & 255)};
+  // The usual sharp scaling keeps the file the single byte it always was.
+  if (g.shell.scaling == 1) bytes.push_back(1);
+  return g.rt.files().writeAllSafely(game::playerfile(g, "prefs.ini"), bytes);
+}
+
+void keepdisplaymode(game::Game& g, platform::DisplayMode mode) {
+  g.shell.mode = mode == platform::DisplayMode::FullScreen ? 0
+                 : mode == platform::DisplayMode::Window   ? 1
+                                                           : 2;
+  g.shell.md = modelabel(g.shell.mode);
+  writeprefs(g);
 }
 
 void readkeyfile(game::Game& g) {

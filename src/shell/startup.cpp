@@ -12,6 +12,7 @@
 #include "game/screen.h"
 #include "platform/assetcheck.h"
 #include "platform/playerfolder.h"
+#include "shell/keys.h"
 #include "shell/prefs.h"
 #include "shell/statemachine.h"
 
@@ -263,6 +264,7 @@ void setdefaults(game::Game& g) {
 // not there): start-up then stops with a message as it does for a missing file.
 bool opendisplay(game::Game& g, std::string& why) {
   platform::Runtime& rt = g.rt;
+  rt.SetSharpScaling(g.shell.scaling == 0);
   try {
     switch (g.shell.mode) {
       case 1:
@@ -497,6 +499,7 @@ bool startup(game::Game& g, std::string& fatal) {
   }
   if (std::string why; !opendisplay(g, why))
     return failstart(g, fatal, std::string(kTitle) + " cannot start: " + why + ".");
+  rt.onDisplayModeChange([&g](platform::DisplayMode mode) { keepdisplaymode(g, mode); });
   // Said once, over the window, and the game goes on: what is played is kept for this run only.
   if (!playerproblem.empty())
     rt.backend().showNotice(std::string(kTitle) +
@@ -550,6 +553,7 @@ bool startup(game::Game& g, std::string& fatal) {
   a.logo = 0;
   rt.ChangeDir(g.shell.apppath);
   readkeyfile(g);
+  padkeys(g);
   checkextras(g);
 
   rt.SetBuffer(rt.ImageBuffer(a.bufferimg));

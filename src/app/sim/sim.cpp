@@ -96,6 +96,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   result["levelno"] = game->game.levelno;
   result["ended"] = game->endreason != "frame limit";
   result["display"] = displayName(headless);
+  result["scaling"] = headless.sharpScaling() ? "sharp" : "fill";
   result["error"] = fatal.empty() ? nlohmann::json(nullptr) : nlohmann::json(fatal);
   result["dumps"] = headless.dumpsWritten();
   out << result.dump() << "\n";

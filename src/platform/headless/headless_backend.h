@@ -31,6 +31,8 @@ class HeadlessBackend : public Backend {
   void start(InputState& input) override;
   bool gfxModeExists(int width, int height, int depth) override;
   void openDisplay(int width, int height, DisplayMode mode) override;
+  void setDisplayMode(DisplayMode mode) override { mode_ = mode; }
+  void setSharpScaling(bool sharp) override { sharp_ = sharp; }
   void setTitle(const std::string& title) override { title_ = title; }
   void endFrame(const Surface& front, InputState& input) override;
   void present(const Surface& front) override;
@@ -45,6 +47,7 @@ class HeadlessBackend : public Backend {
   std::int64_t frames() const { return frames_; }
   bool displayOpened() const { return displayOpened_; }
   DisplayMode displayMode() const { return mode_; }
+  bool sharpScaling() const { return sharp_; }
   const std::string& title() const { return title_; }
   const std::vector<std::string>& errors() const { return errors_; }
   const std::vector<std::string>& notices() const { return notices_; }
@@ -66,6 +69,7 @@ class HeadlessBackend : public Backend {
   bool started_ = false;
   bool displayOpened_ = false;
   DisplayMode mode_ = DisplayMode::Window;
+  bool sharp_ = true;
   std::string title_;
   std::vector<std::string> errors_;
   std::vector<std::string> notices_;
