@@ -25,6 +25,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/movie.h"
+#include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/runtime.h"
 #include "platform/strings.h"
@@ -292,6 +293,13 @@ void requireEventsSane(const std::vector<platform::MovieEvent>& events) {
       case Kind::Mouse:
         break;
       case Kind::Type:
+        break;
+      case Kind::PadDown:
+      case Kind::PadUp:
+        require(e.a >= 0 && e.a < platform::InputState::kPadButtons,
+                "a controller button that is none");
+        break;
+      case Kind::FocusLost:
         break;
     }
     require(e.kind == Kind::Type || e.text.empty(), "text on an event that types nothing");

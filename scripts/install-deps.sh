@@ -8,6 +8,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev fonts-dejavu-core fonts-dejavu-extra console-setup-linux
   clang libclang-rt-14-dev
+  xvfb libx11-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

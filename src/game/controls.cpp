@@ -17,13 +17,22 @@ int directioncode(Game& g) {
   if (rt.JoyXDir() == 1) direction = kDirRight;
   if (rt.JoyYDir() == 1) direction = kDirDown;
   if (rt.JoyYDir() == -1) direction = kDirUp;
+  // With the joystick chosen the keyboard still works: its keys count while the stick rests.
+  if (direction == kDirNone) {
+    direction = kDirLeft * rt.KeyDown(k.leftarrow) + kDirRight * rt.KeyDown(k.rightarrow) +
+                kDirDown * rt.KeyDown(k.downarrow) + kDirUp * rt.KeyDown(k.uparrow);
+  }
   return direction;
 }
 
 int firehit(Game& g) {
   platform::Runtime& rt = g.rt;
-  const int hits = g.shell.control == 0 ? rt.KeyHit(g.keys.spacebar) : rt.JoyHit(1);
-  return hits > 0 ? 1 : 0;
+  if (g.shell.control == 0) return rt.KeyHit(g.keys.spacebar) > 0 ? 1 : 0;
+  // The joystick's button or the keyboard's action key; both are read, so neither hit is left
+  // over for a later look.
+  const int button = rt.JoyHit(1);
+  const int key = rt.KeyHit(g.keys.spacebar);
+  return (button | key) > 0 ? 1 : 0;
 }
 
 }  // namespace game

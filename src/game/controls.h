@@ -1,5 +1,6 @@
-// What the controls say this tick, read through the five game keys or the joystick: the
-// direction code and the fire flag. Play reads them, and the menus through the same keys.
+// What the controls say this tick, read through the five game keys or the joystick (with the
+// keyboard still working): the direction code and the fire flag. Play reads them, and the menus
+// through the same keys. A game controller works as those keys too (platform/input.h).
 #pragma once
 
 namespace game {

@@ -48,9 +48,16 @@ struct Shell {
   int quit = 0;
   int difficulity = 0;
   int mode = 0;
+  int modeoverride = -1;  // a mode from the command line for this run only, or -1
+  // How full screen and the scaled window show the picture: 0 sharp, at the largest
+  // whole-number scale; 1 filling the screen with its proportions kept.
+  int scaling = 0;
   std::string md;
   std::string apppath;
   std::string filepath;
+  // The folder of the player's own files (settings, keys, progress, PlayerLevels): apppath, or
+  // the per-user data folder when the game's folder cannot be written. Ends in a separator.
+  std::string userpath;
   int load = 0;  // the loading bar's progress, two pixels a step
   platform::Channel sfx = 0;
   platform::Channel song = 0;

@@ -20,6 +20,11 @@ void quit(Game& g) {
     rt.DrawImage(g.assets.esc_quit, 300, 280);
     if (rt.KeyHit(key::kY)) s.quit = 1;
     if (rt.KeyHit(key::kN)) s.quit = 2;
+    // A controller answers with A (yes) and B (no); both are read every frame.
+    const int yes = rt.JoyHit(1);
+    const int no = rt.JoyHit(2);
+    if (s.quit == 0 && yes != 0) s.quit = 1;
+    if (s.quit == 0 && no != 0) s.quit = 2;
   }
   // What was pressed or clicked while the question stood is not for the screen under it.
   rt.FlushKeys();

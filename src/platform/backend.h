@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,12 @@ class Backend {
 
   virtual bool gfxModeExists(int width, int height, int depth) = 0;
   virtual void openDisplay(int width, int height, DisplayMode mode) = 0;
+  // Switches the open display to another mode at once (Alt+Enter), keeping the picture.
+  virtual void setDisplayMode(DisplayMode mode) = 0;
+  // How a picture is shown on a larger screen or window: true, at the largest whole-number
+  // scale that fits with every pixel a sharp square and black bars around; false, as large as
+  // fits with its proportions kept, smoothed. The plain window shows it as it is either way.
+  virtual void setSharpScaling(bool /*sharp*/) {}
   virtual void setTitle(const std::string& title) = 0;
 
   // The end of a frame: show `front`, wait for the frame boundary (the SDL backend paces at 60
@@ -41,6 +48,11 @@ class Backend {
 
   // A fatal start-up message: stderr always, a message box where there is a display.
   virtual void showError(const std::string& message) = 0;
+  // A message the player must see once though the game goes on (its files cannot be kept):
+  // stderr, and a message box where there is a display.
+  virtual void showNotice(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+  }
 };
 
 }  // namespace platform

@@ -29,6 +29,12 @@ std::string chooseGameFolder() {
   if (hasData(here)) return here;
   const std::string own = hostExecutableFolder();
   if (!own.empty() && hasData(own)) return own;
+  // Installed: the program in PREFIX/bin, its data in PREFIX/share/sandkeep-ruzo.
+  if (!own.empty()) {
+    const std::string installed =
+        (fs::path(own).parent_path() / "share" / "sandkeep-ruzo").lexically_normal().string();
+    if (hasData(installed)) return installed;
+  }
   return here;
 }
 

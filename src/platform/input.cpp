@@ -56,10 +56,21 @@ void InputState::joyButtonDown(int button) {
 
 void InputState::releaseAll() {
   down_.fill(false);
+  padHeld_.fill(false);
   mouseDown_.fill(false);
   pressedThisFrame_.fill(false);
   releaseDue_.fill(false);
   joyX_ = joyY_ = 0;
+}
+
+bool InputState::isDisplayToggle(int scancode) const {
+  if (scancode == key::kF11) return true;
+  const bool alt = isKeyDown(key::kLeftAlt) || isKeyDown(key::kRightAlt);
+  return alt && (scancode == key::kEnter || scancode == key::kKpEnter);
+}
+
+int InputState::takeDisplayToggles() {
+  return std::exchange(displayToggles_, 0);
 }
 
 void InputState::newFrame() {
@@ -76,12 +87,48 @@ int InputState::takeKeyHits(int scancode) {
 }
 
 bool InputState::isKeyDown(int scancode) const {
-  return validKey(scancode) && down_[scancode];
+  if (!validKey(scancode)) return false;
+  if (down_[scancode]) return true;
+  for (int b = 0; b < kPadButtons; ++b)
+    if (padHeld_[b] && padKeys_[b] == scancode) return true;
+  return false;
+}
+
+void InputState::setPadKeys(const std::array<int, kPadButtons>& keys) {
+  padKeys_ = keys;
+}
+
+void InputState::padButton(int button, bool down) {
+  if (button < 0 || button >= kPadButtons) return;
+  const int k = padKeys_[button];
+  // A press is a hit of its key unless that key is held already (by the keyboard or the pad).
+  if (down && !padHeld_[button] && validKey(k) && !isKeyDown(k)) ++hits_[k];
+  padHeld_[button] = down;
+}
+
+void InputState::padDirection(int xdir, int ydir) {
+  padButton(kPadLeft, xdir < 0);
+  padButton(kPadRight, xdir > 0);
+  padButton(kPadUp, ydir < 0);
+  padButton(kPadDown, ydir > 0);
+}
+
+void InputState::focusLost() {
+  releaseAll();
+  ++focusLosses_;
+}
+
+bool InputState::takeFocusLost() {
+  return std::exchange(focusLosses_, 0) > 0;
 }
 
 void InputState::flushKeys() {
   hits_.fill(0);
   chars_.clear();
+  // A controller's button pressed to leave a screen is no more for the next than a key is, and
+  // a focus lost on one screen pauses no play that starts later.
+  joyHits_.fill(0);
+  focusLosses_ = 0;
 }
 
 int InputState::takeCharacter() {

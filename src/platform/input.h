@@ -22,7 +22,22 @@ class InputState {
   void mouseUp(int button);
   void joyAxis(int xdir, int ydir);  // each -1, 0 or 1
   void joyButtonDown(int button);    // 1-based
-  void releaseAll();                 // focus lost: every key and button goes up
+  void releaseAll();                 // every key and button goes up
+  // The window lost the focus: every key goes up, and play is told once (it pauses).
+  void focusLost();
+  bool takeFocusLost();
+  // A game controller works the game as the keyboard does, in menus and in play: its d-pad (or
+  // left stick) holds the four direction keys, A the action key, B Esc and Start F2 (pause).
+  // The game names the keys it reads (the redefined ones), in the order of PadButton.
+  enum PadButton { kPadUp, kPadDown, kPadLeft, kPadRight, kPadA, kPadB, kPadStart, kPadButtons };
+  void setPadKeys(const std::array<int, kPadButtons>& keys);
+  void padButton(int button, bool down);
+  void padDirection(int xdir, int ydir);  // each -1, 0 or 1, as the d-pad or stick points
+  // Alt+Enter (either Enter, either Alt) and F11 switch between full screen and the window
+  // wherever the game is; the backends give such a key here instead of to the game.
+  bool isDisplayToggle(int scancode) const;
+  void requestDisplayToggle() { ++displayToggles_; }
+  int takeDisplayToggles();
   // The runtime calls this at every frame boundary, before the new frame's events arrive.
   void newFrame();
 
@@ -58,6 +73,11 @@ class InputState {
   int joyX_ = 0;
   int joyY_ = 0;
   std::array<int, 33> joyHits_{};
+  int displayToggles_ = 0;
+  int focusLosses_ = 0;
+  std::array<int, kPadButtons> padKeys_{key::kUp,    key::kDown, key::kLeft,  key::kRight,
+                                        key::kSpace, key::kEsc,  key::kF1 + 1};
+  std::array<bool, kPadButtons> padHeld_{};
 };
 
 }  // namespace platform

@@ -39,10 +39,25 @@ void Runtime::Graphics(int width, int height, int /*depth*/, int mode) {
       displayMode_ = DisplayMode::FullScreen;
       break;
   }
+  if (displayMode_ != DisplayMode::FullScreen) windowMode_ = displayMode_;
   canvas_.createScreen(width, height);
   canvas_.setBuffer(FrontBuffer());
   backend_->openDisplay(width, height, displayMode_);
   displayOpen_ = true;
+}
+
+void Runtime::ToggleDisplay() {
+  if (!displayOpen_) return;
+  const DisplayMode next =
+      displayMode_ == DisplayMode::FullScreen ? windowMode_ : DisplayMode::FullScreen;
+  backend_->setDisplayMode(next);
+  displayMode_ = next;
+  if (next != DisplayMode::FullScreen) windowMode_ = next;
+  if (displayModeChanged_) displayModeChanged_(next);
+}
+
+void Runtime::SetSharpScaling(bool sharp) {
+  backend_->setSharpScaling(sharp);
 }
 
 void Runtime::Flip(int /*vwait*/) {
@@ -54,6 +69,8 @@ void Runtime::Flip(int /*vwait*/) {
 void Runtime::pump() {
   input_.newFrame();
   backend_->endFrame(std::as_const(canvas_).front(), input_);
+  // An odd number of presses in one frame switches once; an even number comes back.
+  if (input_.takeDisplayToggles() % 2 != 0) ToggleDisplay();
 }
 
 // ---- Text entry ----
@@ -130,6 +147,10 @@ int Runtime::KeyHit(int scancode) {
 bool Runtime::KeyDown(int scancode) {
   return input_.isKeyDown(scancode);
 }
+bool Runtime::FocusLost() {
+  return input_.takeFocusLost();
+}
+
 void Runtime::FlushKeys() {
   input_.flushKeys();
 }

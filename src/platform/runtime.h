@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,14 @@ class Runtime {
   bool GfxModeExists(int width, int height, int depth);
   // mode 0: the default (full screen), 1 full screen, 2 window, 3 scaled window.
   void Graphics(int width, int height, int depth = 0, int mode = 0);
+  // Alt+Enter: full screen to the window last used and back, now. The change is reported to the
+  // function given to onDisplayModeChange, for the game to keep it.
+  void ToggleDisplay();
+  void onDisplayModeChange(std::function<void(DisplayMode)> report) {
+    displayModeChanged_ = std::move(report);
+  }
+  // Whole-number scaling with sharp pixels (the default) or filling the screen; see Backend.
+  void SetSharpScaling(bool sharp);
   int GraphicsWidth() const;
   int GraphicsHeight() const;
   void SetBuffer(Buffer b);
@@ -128,6 +137,8 @@ class Runtime {
   int JoyYDir(int port = 0);
   int JoyHit(int button, int port = 0);
   void EnableDirectInput(int enable);
+  // True once after the window lost the focus (never in the headless driver).
+  bool FocusLost();
 
   // ---- Timers ----
   Timer CreateTimer(int hertz);
@@ -218,7 +229,9 @@ class Runtime {
   int locateX_ = 0;
   int locateY_ = 0;
   DisplayMode displayMode_ = DisplayMode::Window;
+  DisplayMode windowMode_ = DisplayMode::Window;  // where Alt+Enter leaves full screen for
   bool displayOpen_ = false;
+  std::function<void(DisplayMode)> displayModeChanged_;
   std::vector<std::string> soundFiles_;  // the loaded file of each sound, index = handle - 1
   std::vector<std::string> startedSounds_;
   bool logSounds_ = false;

@@ -72,8 +72,8 @@ void restoreframe(data::players& p) {
   p.frame = p.tool * 12 + p.facing * 4;
 }
 
-// F1 and F2: the game stands still over its last frame until F1, F2 or Esc; the key that ends
-// it does nothing else.
+// F1 and F2 (and the window losing the focus): the game stands still over its last frame until
+// F1, F2 or Esc; the key that ends it does nothing else.
 void pause(game::Game& g) {
   platform::Runtime& rt = g.rt;
   data::players& p = g.player;
@@ -90,6 +90,7 @@ void pause(game::Game& g) {
     const bool f1 = rt.KeyHit(kF1) > 0;
     const bool f2 = rt.KeyHit(kF2) > 0;
     const bool esc = rt.KeyHit(key::kEsc) > 0;
+    rt.FocusLost();  // leaving again while paused changes nothing
     if (f1 || f2 || esc) break;
   }
   rt.FreeImage(last);
@@ -114,7 +115,10 @@ void playkeys(game::Game& g) {
     g.play.help = 1;
     pause(g);
   }
-  if (rt.KeyHit(kF2)) {
+  // Another window taking the focus pauses as F2 does, so nothing happens while the player is
+  // away; the game stays paused when they come back, until they press a key.
+  const bool away = rt.FocusLost();
+  if (rt.KeyHit(kF2) || away) {
     rt.PauseChannel(s.song);
     pause(g);
   }

@@ -5,6 +5,7 @@
 
 #include "data/pak.h"
 #include "game/game.h"
+#include "game/playerfiles.h"
 #include "game/screen.h"
 #include "platform/keys.h"
 #include "platform/strings.h"
@@ -70,6 +71,12 @@ void gogetkey(game::Game& g) {
   }
 }
 
+void padkeys(game::Game& g) {
+  const game::Keys& k = g.keys;
+  g.rt.input().setPadKeys({k.uparrow, k.downarrow, k.leftarrow, k.rightarrow, k.spacebar,
+                           platform::key::kEsc, platform::key::kF1 + 1});
+}
+
 void resetredefinition(game::Game& g) {
   game::Keys& k = g.keys;
   k.rkey = 0;
@@ -98,11 +105,12 @@ void redfinekeys(game::Game& g) {
     k.uparrow = k.kno[2];
     k.downarrow = k.kno[3];
     k.spacebar = k.kno[4];
+    padkeys(g);
     // Written beside the old file and renamed over it: a failed write keeps the old bindings on
     // disk, and the new ones still hold for this run.
     std::vector<std::uint8_t> bytes;
     for (int code : k.kno) bytes.push_back(static_cast<std::uint8_t>(code & 255));
-    rt.files().writeAllSafely("dKeys.cfg", bytes);
+    rt.files().writeAllSafely(game::playerfile(g, "dKeys.cfg"), bytes);
   } else {
     g.shell.quit = 0;
   }

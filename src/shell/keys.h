@@ -21,5 +21,8 @@ void gogetkey(game::Game& g);
 void redfinekeys(game::Game& g);
 // Sets the five prompts and empties the slots, ready for redfinekeys.
 void resetredefinition(game::Game& g);
+// Tells the runtime which keys a game controller stands for: the four direction keys and the
+// action key as they are bound now, Esc and F2.
+void padkeys(game::Game& g);
 
 }  // namespace shell

@@ -188,6 +188,10 @@ void optionsscreen(game::Game& g) {
     render::displaytext(g, difficulty, 500, rowy(kDifficulty), 0, 0);
     render::displaytext(g, s.cont, 500, rowy(kControls), 0, 0);
     render::displaytext(g, s.md, 500, rowy(kScreenMode), 0, 0);
+    // The plain window shows the picture as it is; the others say how they scale it.
+    if (s.mode != 1)
+      render::displaytext(g, s.scaling == 0 ? "SHARP" : "FILL", 660, rowy(kScreenMode), 0,
+                          selection == kScreenMode ? 0 : 1);
 
     const int mx = rt.MouseX(), my = rt.MouseY();
     if (mx > 260 && mx < 596 && my > 220 && my < 485 && (my - 220) / kRowHeight != selection) {
@@ -214,6 +218,13 @@ void optionsscreen(game::Game& g) {
     if (plus != 0) {
       if (selection == kMusic) stepvolume(g, music, 1);
       if (selection == kEffects) stepvolume(g, effects, 1);
+    }
+    // On the screen mode's row, - and + choose between sharp pixels and filling the screen,
+    // shown at once and kept.
+    if ((minus | plus) != 0 && selection == kScreenMode) {
+      s.scaling = 1 - s.scaling;
+      rt.SetSharpScaling(s.scaling == 0);
+      writeprefs(g);
     }
 
     if (selecthit(g)) {

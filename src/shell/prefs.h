@@ -1,8 +1,11 @@
-// The two small settings files beside the game: "prefs.ini" (one byte, the screen mode) and
+// The two small settings files in the player's folder (game/playerfiles.h): "prefs.ini" (one
+// byte, the screen mode, and a second byte 1 only when the picture is to fill the screen) and
 // "dkeys.cfg" (five bytes, the scancodes of right, left, up, down and action).
 #pragma once
 
 #include <string>
+
+#include "platform/types.h"
 
 namespace game {
 struct Game;
@@ -14,10 +17,13 @@ namespace shell {
 std::string modelabel(int mode);
 // Reads the screen mode; a missing or unreadable file is created holding 0 (full screen).
 void readprefs(game::Game& g);
-// Rewrites the preferences byte with the current mode. Returns false when it cannot be written;
-// the mode then still holds in memory and shows on the options screen.
+// Rewrites the preferences with the current mode (and scaling). Returns false when it cannot be
+// written; the mode then still holds in memory and shows on the options screen.
 bool writeprefs(game::Game& g);
 // Reads the five key bindings; a missing or short file keeps the built-in keys.
 void readkeyfile(game::Game& g);
+// Keeps a display mode switched to while the game runs (Alt+Enter) as the options screen keeps
+// its choice: in g.shell.mode, its label and prefs.ini.
+void keepdisplaymode(game::Game& g, platform::DisplayMode mode);
 
 }  // namespace shell

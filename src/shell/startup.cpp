@@ -11,6 +11,8 @@
 #include "game/progress.h"
 #include "game/screen.h"
 #include "platform/assetcheck.h"
+#include "platform/playerfolder.h"
+#include "shell/keys.h"
 #include "shell/prefs.h"
 #include "shell/statemachine.h"
 
@@ -262,6 +264,7 @@ void setdefaults(game::Game& g) {
 // not there): start-up then stops with a message as it does for a missing file.
 bool opendisplay(game::Game& g, std::string& why) {
   platform::Runtime& rt = g.rt;
+  rt.SetSharpScaling(g.shell.scaling == 0);
   try {
     switch (g.shell.mode) {
       case 1:
@@ -419,6 +422,19 @@ void checkextras(game::Game& g) {
   }
 }
 
+// Sets g.shell.userpath to the folder of the player's own files; returns why they cannot be kept
+// anywhere, or "".
+std::string chooseplayerfolder(game::Game& g) {
+  platform::Runtime& rt = g.rt;
+  const platform::PlayerFolder folder =
+      platform::choosePlayerFolder(rt.files().resolve(rt.CurrentDir()));
+  std::string path = rt.files().toGamePath(folder.host);
+  if (path.empty()) path = rt.CurrentDir();  // a folder no drive reaches: the game's own
+  if (path.back() != '\\') path += '\\';
+  g.shell.userpath = path;
+  return folder.problem;
+}
+
 bool failstart(game::Game& g, std::string& fatal, const std::string& message) {
   data::pakclean(g.rt.files(), g.pak);  // no extracted copy is left behind
   fatal = message;
@@ -473,9 +489,22 @@ bool startup(game::Game& g, std::string& fatal) {
   g.game = {};
   g.recordsCreated = true;
 
+  g.shell.apppath = rt.CurrentDir();
+  const std::string playerproblem = chooseplayerfolder(g);
   readprefs(g);
+  // Not written back: prefs.ini keeps the player's own choice for the next run.
+  if (g.shell.modeoverride >= 0 && g.shell.modeoverride <= 2) {
+    g.shell.mode = g.shell.modeoverride;
+    g.shell.md = modelabel(g.shell.mode);
+  }
   if (std::string why; !opendisplay(g, why))
     return failstart(g, fatal, std::string(kTitle) + " cannot start: " + why + ".");
+  rt.onDisplayModeChange([&g](platform::DisplayMode mode) { keepdisplaymode(g, mode); });
+  // Said once, over the window, and the game goes on: what is played is kept for this run only.
+  if (!playerproblem.empty())
+    rt.backend().showNotice(std::string(kTitle) +
+                            " cannot keep your settings, progress or levels: " + playerproblem +
+                            ". The game goes on, but nothing is saved.");
 
   a.bufferimg = rt.CreateImage(800, 600);
   a.fntsmall = rt.LoadFont("system", 14, true);
@@ -491,8 +520,7 @@ bool startup(game::Game& g, std::string& fatal) {
   }
   rt.SetFont(a.fntsmall);
 
-  g.shell.apppath = rt.CurrentDir();
-  g.shell.filepath = g.shell.apppath + "PlayerLevels\\";
+  g.shell.filepath = g.shell.userpath + "PlayerLevels\\";
   if (rt.FileType(g.shell.filepath) != 2) rt.CreateDir(g.shell.filepath);
 
   Loader load(g);
@@ -525,6 +553,7 @@ bool startup(game::Game& g, std::string& fatal) {
   a.logo = 0;
   rt.ChangeDir(g.shell.apppath);
   readkeyfile(g);
+  padkeys(g);
   checkextras(g);
 
   rt.SetBuffer(rt.ImageBuffer(a.bufferimg));

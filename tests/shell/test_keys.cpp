@@ -286,8 +286,11 @@ class JoystickDirectionTest : public ControlTest,
 TEST_P(JoystickDirectionTest, LaterAxesOverrideEarlierOnes) {
   g.shell.control = 1;
   g.rt.input().joyAxis(GetParam().x, GetParam().y);
-  g.rt.input().keyDown(203);  // the keyboard is not read while the joystick controls
   EXPECT_EQ(game::directioncode(g), GetParam().code);
+  // The keyboard keeps working while the joystick controls, but a stick pushed wins over it.
+  g.rt.input().keyDown(203);
+  const bool resting = GetParam().x == 0 && GetParam().y == 0;
+  EXPECT_EQ(game::directioncode(g), resting ? 1 : GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JoystickDirectionTest,
@@ -313,10 +316,17 @@ TEST_F(ControlTest, FireIsAHitOfTheActionKeyOnTheKeyboard) {
 
 TEST_F(ControlTest, FireIsAHitOfButtonOneOnTheJoystick) {
   g.shell.control = 1;
-  g.rt.input().keyDown(57);
-  EXPECT_EQ(game::firehit(g), 0);
   g.rt.input().joyButtonDown(2);
   EXPECT_EQ(game::firehit(g), 0);
+  g.rt.input().joyButtonDown(1);
+  EXPECT_EQ(game::firehit(g), 1);
+  EXPECT_EQ(game::firehit(g), 0);
+  // The keyboard's action key fires too while the joystick controls; a press of both at once
+  // is one shot, and neither hit is left over.
+  g.rt.input().keyDown(57);
+  EXPECT_EQ(game::firehit(g), 1);
+  g.rt.input().keyUp(57);
+  g.rt.input().keyDown(57);
   g.rt.input().joyButtonDown(1);
   EXPECT_EQ(game::firehit(g), 1);
   EXPECT_EQ(game::firehit(g), 0);

@@ -1,6 +1,6 @@
 // A game folder that takes no writes (read-only media, a full disk): the game still starts, plays
-// a level and goes back to the menu, keeps its settings in memory, and leaves the folder exactly
-// as it found it.
+// a level and goes back to the menu, keeps its settings in the player's own data folder, and
+// leaves the game's folder exactly as it found it.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -65,8 +65,13 @@ TEST(ReadOnlyFolder, TheRealProgramStartsPlaysAndGoesBackToTheMenuWritingNothing
   makereadonly(game);
   const auto before = testing_support::folderSnapshot(game);
 
+  // The player's files go to their own data folder, here one of the test's.
+  const fs::path data = root / "data";
+  fs::create_directories(data);
+  ::chmod(data.c_str(), 01777);
   // The superuser writes whatever the permissions say, so the program runs as nobody then.
-  std::string command = "TMPDIR=" + testing_support::shellQuoted(tmp.string()) + " ";
+  std::string command = "TMPDIR=" + testing_support::shellQuoted(tmp.string()) +
+                        " XDG_DATA_HOME=" + testing_support::shellQuoted(data.string()) + " ";
   if (::geteuid() == 0) command += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   command += testing_support::shellQuoted(SANDKEEP_SIM) + " run --dir " +
              testing_support::shellQuoted(game.string()) + " --movie " +
@@ -81,6 +86,10 @@ TEST(ReadOnlyFolder, TheRealProgramStartsPlaysAndGoesBackToTheMenuWritingNothing
   EXPECT_LT(result["frames"].get<int>(), kFrameLimit);
   EXPECT_EQ(testing_support::folderSnapshot(game), before);
   EXPECT_TRUE(fs::is_empty(tmp)) << "the scratch copies were not cleaned up";
+  // The player's own folder was made for what the game cannot keep beside itself; the prefs.ini
+  // beside the game was read from there, not copied.
+  EXPECT_TRUE(fs::is_directory(data / "sandkeep-ruzo" / "PlayerLevels"));
+  EXPECT_FALSE(fs::exists(data / "sandkeep-ruzo" / "prefs.ini"));
 
   // A read-only prefs.ini is still read: a window this time (the superuser writes the byte).
   if (::geteuid() == 0) {

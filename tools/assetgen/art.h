@@ -60,4 +60,7 @@ Frames buildMenuArrow();
 Frames buildLevelButtons(const Atlas& a);
 std::vector<OutFile> buildScreens(const Atlas& a, TrueType& tt);
 
+// The desktop icon, size x size pixels (art_icon.cpp).
+Picture buildIcon(const Atlas& a, int size);
+
 }  // namespace assetgen

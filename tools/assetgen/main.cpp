@@ -1,6 +1,7 @@
 // sk-assetgen OUTDIR: draws, synthesises and writes every file the game loads.
 //   OUTDIR/pak/...          the entries of DATA.BIN (pictures, sounds, keys.cfg)
 //   OUTDIR/loose/Music/...  the music and the publisher logo, read loose by the game
+//   OUTDIR/desktop/...      the icons the installed game shows on the desktop (not packed)
 // sk-assetgen --review DIR: makes the same files and writes review sheets of them into DIR
 // instead (review.h says what they show).
 // The output depends on nothing but this program, the system fonts it names and the codec
@@ -89,6 +90,15 @@ std::vector<OutFile> pictures(const Atlas& a, TrueType& tt) {
   return out;
 }
 
+// The desktop icon in the sizes the launchers look for first.
+std::vector<OutFile> icons(const Atlas& a) {
+  std::vector<OutFile> out;
+  for (int size : {32, 64, 128, 256})
+    out.push_back(
+        {"desktop/" + std::to_string(size) + "/sandkeep-ruzo.png", encodePng(buildIcon(a, size))});
+  return out;
+}
+
 void writeAll(const std::filesystem::path& root, const std::vector<OutFile>& files) {
   for (const OutFile& f : files) {
     const std::filesystem::path path = root / f.path;
@@ -120,6 +130,7 @@ int run(const std::filesystem::path& root, bool review) {
     writeReview(root, atlas, files);
   } else {
     writeAll(root, files);
+    writeAll(root, icons(atlas));
   }
   return 0;
 }

@@ -21,6 +21,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: sandkeep-sim run [--dir GAMEDIR] [--frames N] [--movie FILE] [--dump-at F1,F2,...]\n"
     "                        [--dump-dir DIR] [--no-fullscreen-mode]\n"
+    "                        [--window | --fullscreen | --scaled]\n"
     "  Runs the whole game headless from start-up for at most N frames (default 3600) and prints\n"
     "  one JSON object: {\"frames\", \"state\", \"levelno\", \"ended\", ...}.\n";
 
@@ -41,6 +42,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   platform::HeadlessOptions options;
   std::string dir = ".";
   std::int64_t frames = 3600;
+  int modeoverride = -1;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -71,6 +73,8 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
       options.dumpDir = v;
     } else if (a == "--no-fullscreen-mode") {
       options.fullScreenModeExists = false;
+    } else if (a == "--fullscreen" || a == "--window" || a == "--scaled") {
+      modeoverride = a == "--fullscreen" ? 0 : a == "--window" ? 1 : 2;  // as the game's options
     } else {
       err << "sandkeep-sim: unknown or incomplete option " << a << "\n" << kUsage;
       return 2;
@@ -82,6 +86,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   platform::HeadlessBackend& headless = *backend;
   platform::Runtime rt(std::move(backend), platform::hostAbsolute(dir));
   auto game = std::make_unique<game::Game>(rt);
+  game->shell.modeoverride = modeoverride;
   std::string fatal;
   const int code = shell::runprogram(*game, fatal);
 
@@ -91,6 +96,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   result["levelno"] = game->game.levelno;
   result["ended"] = game->endreason != "frame limit";
   result["display"] = displayName(headless);
+  result["scaling"] = headless.sharpScaling() ? "sharp" : "fill";
   result["error"] = fatal.empty() ? nlohmann::json(nullptr) : nlohmann::json(fatal);
   result["dumps"] = headless.dumpsWritten();
   out << result.dump() << "\n";

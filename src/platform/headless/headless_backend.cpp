@@ -91,6 +91,11 @@ void HeadlessBackend::showError(const std::string& message) {
   std::cerr << message << '\n';
 }
 
+void HeadlessBackend::showNotice(const std::string& message) {
+  notices_.push_back(message);
+  std::cerr << message << '\n';
+}
+
 void HeadlessBackend::dump(const Surface& front) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(frames_));

@@ -31,6 +31,8 @@ class HeadlessBackend : public Backend {
   void start(InputState& input) override;
   bool gfxModeExists(int width, int height, int depth) override;
   void openDisplay(int width, int height, DisplayMode mode) override;
+  void setDisplayMode(DisplayMode mode) override { mode_ = mode; }
+  void setSharpScaling(bool sharp) override { sharp_ = sharp; }
   void setTitle(const std::string& title) override { title_ = title; }
   void endFrame(const Surface& front, InputState& input) override;
   void present(const Surface& front) override;
@@ -39,13 +41,16 @@ class HeadlessBackend : public Backend {
   void moveMouse(int x, int y, InputState& input) override;
   Audio& audio() override { return *audio_; }
   void showError(const std::string& message) override;
+  void showNotice(const std::string& message) override;
 
   // What a test or the driver reads back.
   std::int64_t frames() const { return frames_; }
   bool displayOpened() const { return displayOpened_; }
   DisplayMode displayMode() const { return mode_; }
+  bool sharpScaling() const { return sharp_; }
   const std::string& title() const { return title_; }
   const std::vector<std::string>& errors() const { return errors_; }
+  const std::vector<std::string>& notices() const { return notices_; }
   const std::vector<std::string>& dumpsWritten() const { return dumped_; }
   const std::string& dumpError() const { return dumpError_; }
   // Adds input for a later frame while the program runs (tests that drive the game live).
@@ -64,8 +69,10 @@ class HeadlessBackend : public Backend {
   bool started_ = false;
   bool displayOpened_ = false;
   DisplayMode mode_ = DisplayMode::Window;
+  bool sharp_ = true;
   std::string title_;
   std::vector<std::string> errors_;
+  std::vector<std::string> notices_;
   std::vector<std::string> dumped_;
   std::string dumpError_;
 };

@@ -128,7 +128,8 @@ bool parseMovie(const std::string& text, std::vector<MovieEvent>& out, std::stri
     MovieEvent e;
     e.frame = frame;
     // A hit or a click lets go one frame later, so its own frame cannot be the last there is.
-    if ((verb == "hit" || verb == "click") && frame == std::numeric_limits<int>::max())
+    if ((verb == "hit" || verb == "click" || verb == "pad") &&
+        frame == std::numeric_limits<int>::max())
       return fail(verb + " at frame " + frameWord + " has no later frame to let go in");
     if (verb == "down" || verb == "up" || verb == "hit") {
       if (!need(1)) return fail(verb + " takes one key");
@@ -156,6 +157,23 @@ bool parseMovie(const std::string& text, std::vector<MovieEvent>& out, std::stri
         e.kind = MovieEvent::Kind::MouseUp;
         out.push_back(e);
       }
+    } else if (verb == "paddown" || verb == "padup" || verb == "pad") {
+      static constexpr const char* kButtons[] = {"up", "down", "left", "right", "a", "b", "start"};
+      e.a = -1;
+      for (int b = 0; b < 7 && need(1); ++b)
+        if (lower(args[0]) == kButtons[b]) e.a = b;
+      if (e.a < 0) return fail(verb + " takes a button: up down left right a b start");
+      e.kind = verb == "padup" ? MovieEvent::Kind::PadUp : MovieEvent::Kind::PadDown;
+      out.push_back(e);
+      if (verb == "pad") {
+        e.frame = frame + 1;
+        e.kind = MovieEvent::Kind::PadUp;
+        out.push_back(e);
+      }
+    } else if (verb == "focuslost") {
+      if (!need(0)) return fail("focuslost takes nothing");
+      e.kind = MovieEvent::Kind::FocusLost;
+      out.push_back(e);
     } else {
       return fail("unknown event '" + verb + "'");
     }
@@ -168,6 +186,10 @@ bool parseMovie(const std::string& text, std::vector<MovieEvent>& out, std::stri
 void applyMovieEvent(const MovieEvent& e, InputState& input) {
   switch (e.kind) {
     case MovieEvent::Kind::KeyDown: {
+      if (input.isDisplayToggle(e.a)) {
+        input.requestDisplayToggle();
+        break;
+      }
       const bool wasDown = input.isKeyDown(e.a);
       input.keyDown(e.a);
       const int c = typedCharacter(e.a);  // what a keyboard would type with it
@@ -188,6 +210,24 @@ void applyMovieEvent(const MovieEvent& e, InputState& input) {
       break;
     case MovieEvent::Kind::Type:
       for (unsigned char c : e.text) input.character(c);
+      break;
+    case MovieEvent::Kind::PadDown:
+    case MovieEvent::Kind::PadUp: {
+      const bool down = e.kind == MovieEvent::Kind::PadDown;
+      // The d-pad is a direction to the joystick commands too; A, B and Start its buttons 1, 2
+      // and 8, as SDL numbers a controller's.
+      if (e.a <= InputState::kPadRight) {
+        const int x = e.a == InputState::kPadLeft ? -1 : e.a == InputState::kPadRight ? 1 : 0;
+        const int y = e.a == InputState::kPadUp ? -1 : e.a == InputState::kPadDown ? 1 : 0;
+        input.joyAxis(down ? x : 0, down ? y : 0);
+      } else if (down) {
+        input.joyButtonDown(e.a == InputState::kPadA ? 1 : e.a == InputState::kPadB ? 2 : 7);
+      }
+      input.padButton(e.a, down);
+      break;
+    }
+    case MovieEvent::Kind::FocusLost:
+      input.focusLost();
       break;
   }
 }

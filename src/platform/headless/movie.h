@@ -1,6 +1,8 @@
 // Movie files: scripted input for headless runs, one event per line.
 //   F down KEY | F up KEY | F hit KEY | F mouse X Y | F mousedown B | F mouseup B | F click B |
-//   F type TEXT
+//   F type TEXT | F paddown BUTTON | F padup BUTTON | F pad BUTTON | F focuslost
+// BUTTON is a game controller's: up down left right a b start. "focuslost" is the window losing
+// the focus, for tests of what the game does then.
 // An event at frame F takes effect once the F-th Flip has returned (F = 0: before the first one).
 #pragma once
 
@@ -12,7 +14,7 @@ namespace platform {
 class InputState;
 
 struct MovieEvent {
-  enum class Kind { KeyDown, KeyUp, Mouse, MouseDown, MouseUp, Type };
+  enum class Kind { KeyDown, KeyUp, Mouse, MouseDown, MouseUp, Type, PadDown, PadUp, FocusLost };
   int frame = 0;
   Kind kind = Kind::KeyDown;
   int a = 0;  // scancode, x or button

@@ -16,6 +16,7 @@
 #include "platform/sdl/frame_pacer.h"
 #include "platform/sdl/keymap.h"
 #include "platform/sdl/mixer_audio.h"
+#include "platform/sdl/picture_fit.h"
 
 namespace platform {
 
@@ -119,7 +120,10 @@ class SdlBackend final : public Backend {
         windowH = desktop.h;
       }
     }
-    if (mode == DisplayMode::ScaledWindow) flags = SDL_WINDOW_RESIZABLE;
+    if (mode == DisplayMode::ScaledWindow) {
+      flags = SDL_WINDOW_RESIZABLE;
+      scaledWindowSize(windowW, windowH);
+    }
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                windowW, windowH, flags);
     if (window_ == nullptr) {
@@ -139,9 +143,7 @@ class SdlBackend final : public Backend {
       throw RuntimeError(std::string("nothing can be drawn in its window (") + SDL_GetError() +
                          ")");
     }
-    // Scaled to fit and kept in proportion, with the mouse reported in picture pixels.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+    // Scaled as fitPicture says (picture_fit.h); the mouse is mapped back to picture pixels.
     makeTexture(width, height);
 
     SDL_ShowCursor(SDL_DISABLE);  // the game draws its own pointer
@@ -176,7 +178,8 @@ class SdlBackend final : public Backend {
     SDL_UpdateTexture(texture_, nullptr, front.px.data(), front.w * 4);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars beside a scaled picture
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const SDL_Rect shown = pictureRect();
+    SDL_RenderCopy(renderer_, texture_, nullptr, &shown);
     SDL_RenderPresent(renderer_);
   }
 
@@ -204,9 +207,11 @@ class SdlBackend final : public Backend {
     if (renderer_ != nullptr) {
       // Aim at the middle of the picture pixel, so that the motion the warp reports converts
       // back to this very pixel.
-      int wx = 0, wy = 0;
-      SDL_RenderLogicalToWindow(renderer_, x + 0.5f, y + 0.5f, &wx, &wy);
-      SDL_WarpMouseInWindow(window_, wx, wy);
+      double ox = 0, oy = 0;
+      pictureToOutput(placement(), width_, height_, x, y, ox, oy);
+      const double toWindow = windowPerOutput();
+      SDL_WarpMouseInWindow(window_, static_cast<int>(ox * toWindow),
+                            static_cast<int>(oy * toWindow));
     }
     input.mouseMove(x, y);
   }
@@ -231,7 +236,73 @@ class SdlBackend final : public Backend {
     }
   }
 
+  void showNotice(const std::string& message) override {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    if (window_ != nullptr)
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title_.c_str(), message.c_str(), window_);
+  }
+
+  void setDisplayMode(DisplayMode mode) override {
+    if (window_ == nullptr) return;
+    if (mode == DisplayMode::FullScreen) {
+      // Covering the desktop first, as openDisplay does: without a window manager the window
+      // would otherwise keep its size and place.
+      SDL_Rect bounds;
+      const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+      if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      }
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      int w = width_, h = height_;
+      if (mode == DisplayMode::ScaledWindow) scaledWindowSize(w, h);
+      SDL_SetWindowResizable(window_, mode == DisplayMode::ScaledWindow ? SDL_TRUE : SDL_FALSE);
+      SDL_SetWindowSize(window_, w, h);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+  }
+
+  void setSharpScaling(bool sharp) override { sharp_ = sharp; }
+
  private:
+  // The picture's place in the renderer's output, which is the window's size in pixels.
+  Placement placement() const {
+    int w = 0, h = 0;
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return {};
+    return fitPicture(w, h, width_, height_, sharp_);
+  }
+
+  // Where present() draws the picture, with the sampling that keeps it sharp at whole-number
+  // scales and smooth at any other.
+  SDL_Rect pictureRect() {
+    const Placement p = placement();
+    const bool whole = width_ > 0 && p.w % width_ == 0 && p.h == p.w / width_ * height_;
+    const SDL_ScaleMode scale = whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (scale != scaleMode_ && SDL_SetTextureScaleMode(texture_, scale) == 0) scaleMode_ = scale;
+    return SDL_Rect{p.x, p.y, p.w, p.h};
+  }
+
+  // Window coordinates (of mouse events) per output pixel: 1 except on high-density screens.
+  double windowPerOutput() const {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0)
+      return 1.0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return ww > 0 ? static_cast<double>(ww) / ow : 1.0;
+  }
+
+  // The scaled window opens at the largest whole-number scale the desktop has room for.
+  void scaledWindowSize(int& w, int& h) const {
+    SDL_Rect usable;
+    int scale = 1;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && width_ > 0 && height_ > 0)
+      scale = std::max(1, std::min(usable.w / width_, usable.h / height_));
+    w = width_ * scale;
+    h = height_ * scale;
+  }
+
   bool startVideo() {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
@@ -248,6 +319,8 @@ class SdlBackend final : public Backend {
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
     textureW_ = w;
     textureH_ = h;
+    scaleMode_ = SDL_ScaleModeNearest;
+    SDL_SetTextureScaleMode(texture_, scaleMode_);
   }
 
   void closeDisplay() {
@@ -307,11 +380,29 @@ class SdlBackend final : public Backend {
       }
     }
     input.joyAxis(x, y);
+    input.padDirection(x, y);
+  }
+
+  // The controller's buttons that work the game as keys do (InputState::PadButton).
+  static int padButtonOf(int sdlButton) {
+    switch (sdlButton) {
+      case SDL_CONTROLLER_BUTTON_A:
+        return InputState::kPadA;
+      case SDL_CONTROLLER_BUTTON_B:
+        return InputState::kPadB;
+      case SDL_CONTROLLER_BUTTON_START:
+        return InputState::kPadStart;
+      default:
+        return -1;
+    }
   }
 
   void mouseAt(int x, int y, InputState& input) const {
-    input.mouseMove(std::clamp(x, 0, std::max(width_ - 1, 0)),
-                    std::clamp(y, 0, std::max(height_ - 1, 0)));
+    const double toOutput = 1.0 / windowPerOutput();
+    int px = 0, py = 0;
+    outputToPicture(placement(), width_, height_, (x + 0.5) * toOutput, (y + 0.5) * toOutput, px,
+                    py);
+    input.mouseMove(px, py);
   }
 
   void pollEvents(InputState& input) {
@@ -321,11 +412,17 @@ class SdlBackend final : public Backend {
         case SDL_QUIT:
           throw EndProgram{"window closed"};
         case SDL_WINDOWEVENT:
-          // Keys let go while another window has the focus would otherwise stay down.
-          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
+          // Keys let go while another window has the focus would otherwise stay down; play
+          // pauses until the player is back.
+          if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.focusLost();
           break;
         case SDL_KEYDOWN: {
           const int code = e.key.keysym.scancode;
+          // Alt+Enter and F11 switch the display; neither reaches the game as a key.
+          if (input.isDisplayToggle(setOneScancode(code))) {
+            if (e.key.repeat == 0) input.requestDisplayToggle();
+            break;
+          }
           if (e.key.repeat == 0) input.keyDown(setOneScancode(code));
           // Held keys repeat their characters, as typing expects.
           if (const int c = keyCharacter(code)) input.character(c);
@@ -359,13 +456,26 @@ class SdlBackend final : public Backend {
           if (deviceOpen() && e.jdevice.which == deviceId_) openController();
           break;
         case SDL_CONTROLLERBUTTONDOWN:
-          if (pad_ != nullptr && e.cbutton.which == deviceId_)
+          if (pad_ != nullptr && e.cbutton.which == deviceId_) {
             input.joyButtonDown(e.cbutton.button + 1);
+            input.padButton(padButtonOf(e.cbutton.button), true);
+          }
+          break;
+        case SDL_CONTROLLERBUTTONUP:
+          if (pad_ != nullptr && e.cbutton.which == deviceId_)
+            input.padButton(padButtonOf(e.cbutton.button), false);
           break;
         case SDL_JOYBUTTONDOWN:
           // A controller reports through its joystick too; only plain joysticks are read here.
-          if (stick_ != nullptr && e.jbutton.which == deviceId_)
+          // Their first two buttons choose and go back, as A and B do.
+          if (stick_ != nullptr && e.jbutton.which == deviceId_) {
             input.joyButtonDown(e.jbutton.button + 1);
+            if (e.jbutton.button < 2) input.padButton(InputState::kPadA + e.jbutton.button, true);
+          }
+          break;
+        case SDL_JOYBUTTONUP:
+          if (stick_ != nullptr && e.jbutton.which == deviceId_ && e.jbutton.button < 2)
+            input.padButton(InputState::kPadA + e.jbutton.button, false);
           break;
         default:
           break;
@@ -401,6 +511,8 @@ class SdlBackend final : public Backend {
   int textureH_ = 0;
   int width_ = 0;
   int height_ = 0;
+  bool sharp_ = true;
+  SDL_ScaleMode scaleMode_ = SDL_ScaleModeNearest;
   std::string title_;
   SDL_GameController* pad_ = nullptr;
   SDL_Joystick* stick_ = nullptr;
