@@ -106,7 +106,10 @@ bool entryExists(const std::string& hostPath) {
 // name with characters outside the machine's code page), which the game then does not see.
 std::string entryName(const fs::directory_entry& entry) {
   try {
-    return entry.path().filename().string();
+    const fs::path name = entry.path().filename();
+    std::string spelled = name.string();
+    // A conversion that lost characters (to '?', say) names another file, or none.
+    return fs::path(spelled) == name ? spelled : std::string();
   } catch (const std::exception&) {
     return "";
   }

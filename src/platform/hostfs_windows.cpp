@@ -61,6 +61,10 @@ std::string absolute(const fs::path& p) {
 bool replaceFile(const std::string& host, const std::uint8_t* bytes, std::size_t count,
                  std::size_t writable) {
   const std::wstring target = fs::path(host).wstring();
+  // A read-only file is one the player protected: it is not replaced, and the write fails.
+  const DWORD old = GetFileAttributesW(target.c_str());
+  const bool exists = old != INVALID_FILE_ATTRIBUTES;
+  if (exists && (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) return false;
   std::wstring temporary;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
@@ -83,12 +87,17 @@ bool replaceFile(const std::string& host, const std::uint8_t* bytes, std::size_t
   // right after could leave an empty file where the good one was.
   ok = ok && FlushFileBuffers(file) != 0;
   ok = CloseHandle(file) != 0 && ok;
+  if (ok && exists) {
+    // The new file looks like the old one (hidden, say) whatever the replacing below keeps.
+    const DWORD kept = old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                              FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+    if (kept != 0) SetFileAttributesW(temporary.c_str(), kept);
+  }
   if (ok) {
-    // An existing file is replaced by ReplaceFileW, which keeps its attributes and security and
-    // swaps the names in one step; a new one simply takes its name. Either way no moment
-    // exists at which neither the old file nor the whole new one is there.
-    const DWORD old = GetFileAttributesW(target.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES && (old & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    // An existing file is replaced by ReplaceFileW, which keeps its security and swaps the
+    // names in one step; a new one simply takes its name. Either way no moment exists at which
+    // neither the old file nor the whole new one is there.
+    if (exists) {
       ok = ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                         nullptr, nullptr) != 0;
       // Some file systems (network shares, some virtual drives) cannot replace; a rename over
