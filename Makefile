@@ -4,8 +4,9 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 CTEST_ARGS ?=
 ASAN_BUILD ?= build-asan
+WIN_BUILD ?= build-win
 
-.PHONY: all deps configure build play test test-asan bench clean
+.PHONY: all deps configure build play test test-asan bench windows test-windows clean
 
 all: build
 
@@ -35,8 +36,25 @@ test-asan:
 	@$(MAKE) --no-print-directory test BUILD=$(ASAN_BUILD) CTEST_ARGS="-E '^script[.]'" \
 	  CMAKE_FLAGS="-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSANDKEEP_SANITIZE=ON -DSANDKEEP_FUZZ=ON"
 
+# The Windows game, cross-built with MinGW-w64: its libraries come from Debian's source packages,
+# built once into a cache outside the tree (scripts/win-deps.sh); the data files from the Linux
+# build. Makes $(WIN_BUILD)/game/ and $(WIN_BUILD)/sandkeep-ruzo-VERSION-windows.zip.
+windows: build
+	@scripts/install-deps.sh --windows
+	@deps="$$(JOBS=$(JOBS) scripts/win-deps.sh | tail -n 1)" && \
+	  cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDKEEP_WIN_DEPS="$$deps" \
+	    -DSANDKEEP_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WIN_BUILD) -j $(JOBS)
+	@echo "The Windows game: $(WIN_BUILD)/game/ and" $(WIN_BUILD)/*-windows.zip
+
+# The Windows game run under Wine: the headless runs, every solution, a movie of level 1, the zip,
+# a screenshot of sandkeep.exe's main menu under Xvfb, and the file layer's Windows tests.
+test-windows: windows
+	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	$(BUILD)/bench/sandkeep-bench
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-win
