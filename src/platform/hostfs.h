@@ -33,4 +33,10 @@ std::string makeScratchFolder();
 // The folder of the running program, "" when it cannot be told.
 std::string executableFolder();
 
+// Still to come: the per-user folder the game falls back to when its own folder cannot be
+// written. When the file layer gains its routine for the folder the player's files live in,
+// that routine's Windows answer belongs in hostfs_windows.cpp beside these: the roaming
+// application data folder (SHGetKnownFolderPath with FOLDERID_RoamingAppData) and in it a folder
+// "Sandkeep Ruzo", made on first use.
+
 }  // namespace platform::hostfs
