@@ -7,19 +7,20 @@
 #   ${SANDKEEP_WIN_DEPS_CACHE:-~/.cache/sandkeep-ruzo/win-deps}/KEY/
 #
 # KEY is a digest of the source package versions (the newest of the Debian release this machine
-# uses, the one its Linux libraries come from), this script, the toolchain file and the compiler's
-# version: a new upload of any of them builds afresh. The sources come through `apt-get source`
-# with a source list and state folder of their own under the cache (made from the machine's archive
-# entries), so the machine's apt configuration is left as it is. PNG and JPEG are decoded by libpng
-# and libjpeg-turbo as on Linux, not by the decoders SDL_image bundles, so pictures come out the
-# same. Prints the prefix of the libraries on its last line.
+# uses, the one its Linux libraries come from), this script's steps, the toolchain file and the
+# compiler's version: a new upload or a changed step builds afresh. The sources come through
+# `apt-get source` with a source list and state folder of their own under the cache (made from the
+# machine's archive entries), so the machine's apt configuration is left as it is. PNG and JPEG are
+# decoded by libpng and libjpeg-turbo as on Linux, not by the decoders SDL_image bundles, so
+# pictures come out the same. Prints the prefix of the libraries on its last line.
 #
 #   scripts/win-deps.sh            build the libraries when they are missing, print their prefix
 #   scripts/win-deps.sh --key      print the cache key only
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 toolchain="$here/cmake/mingw-w64-x86_64.cmake"
-cache="${SANDKEEP_WIN_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/sandkeep-ruzo/win-deps}"
+home="${HOME:-$(cd ~ && pwd)}"
+cache="${SANDKEEP_WIN_DEPS_CACHE:-${XDG_CACHE_HOME:-$home/.cache}/sandkeep-ruzo/win-deps}"
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 [ "$jobs" -gt 4 ] && jobs=4
 host=x86_64-w64-mingw32
@@ -72,7 +73,9 @@ if [ ${#pins[@]} -ne ${#sources[@]} ]; then
   exit 1
 fi
 compiler="$("$host-gcc-posix" --version | head -n 1)"
-key="$( { printf '%s\n' "${pins[@]}" "$compiler"; cat "$0" "$toolchain"; } | sha256sum | cut -c1-16)"
+# The steps below and the toolchain file are part of the key; their comment lines are not.
+key="$( { printf '%s\n' "${pins[@]}" "$compiler"; grep -hv '^ *#' "$0" "$toolchain"; } |
+  sha256sum | cut -c1-16)"
 if [ "${1:-}" = "--key" ]; then
   echo "$key"
   exit 0

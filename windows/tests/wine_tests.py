@@ -352,7 +352,7 @@ def frames_logged(log):
 
 
 SHOT_AT = 700       # the frame whose picture is taken: the main menu, well after the intro
-QUIT_AT = SHOT_AT + 900
+QUIT_AT = SHOT_AT + 600  # ten seconds later, time enough for the dump
 
 
 def test_screenshot():
