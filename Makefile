@@ -5,8 +5,9 @@ CMAKE_FLAGS ?=
 CTEST_ARGS ?=
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-rel
+WIN_BUILD ?= build-win
 
-.PHONY: all deps configure build play test test-asan bench clean
+.PHONY: all deps configure build play test test-asan bench windows test-windows clean
 
 all: build
 
@@ -46,5 +47,22 @@ bench: deps
 	  --benchmark_out=$(BENCH_BUILD)/bench.json --benchmark_out_format=json
 	@python3 scripts/bench-table.py $(BENCH_BUILD)/bench.json
 
+# The Windows game, cross-built with MinGW-w64: its libraries come from Debian's source packages,
+# built once into a cache outside the tree (scripts/win-deps.sh); the data files from the Linux
+# build. Makes $(WIN_BUILD)/game/ and $(WIN_BUILD)/sandkeep-ruzo-VERSION-windows.zip.
+windows: build
+	@scripts/install-deps.sh --windows
+	@deps="$$(JOBS=$(JOBS) scripts/win-deps.sh | tail -n 1)" && \
+	  cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANDKEEP_WIN_DEPS="$$deps" \
+	    -DSANDKEEP_NATIVE_BUILD=$(abspath $(BUILD)) >/dev/null
+	@cmake --build $(WIN_BUILD) -j $(JOBS)
+	@echo "The Windows game: $(WIN_BUILD)/game/ and" $(WIN_BUILD)/*-windows.zip
+
+# The Windows game run under Wine: the headless runs, every solution, a movie of level 1, the zip,
+# a screenshot of sandkeep.exe's main menu under Xvfb, and the file layer's Windows tests.
+test-windows: windows
+	cd $(WIN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf build build-asan build-rel
+	rm -rf build build-asan build-rel build-win

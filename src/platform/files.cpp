@@ -1,15 +1,13 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <limits>
 #include <system_error>
 #include <utility>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/hostfs.h"
 
 namespace platform {
 
@@ -104,6 +102,19 @@ bool entryExists(const std::string& hostPath) {
   return fs::exists(fs::symlink_status(hostPath, ec));
 }
 
+// The name of a folder entry as the game spells names; "" for one it cannot spell (on Windows a
+// name with characters outside the machine's code page), which the game then does not see.
+std::string entryName(const fs::directory_entry& entry) {
+  try {
+    const fs::path name = entry.path().filename();
+    std::string spelled = name.string();
+    // A conversion that lost characters (to '?', say) names another file, or none.
+    return fs::path(spelled) == name ? spelled : std::string();
+  } catch (const std::exception&) {
+    return "";
+  }
+}
+
 // The name in host folder `dir` that `name` stands for: itself when it exists, else the first
 // (in byte order) of the names that differ from it only in letter case; empty when none does.
 std::string matchEntry(const std::string& dir, const std::string& name) {
@@ -112,8 +123,9 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
   std::error_code ec;
   fs::directory_iterator it(dir, ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string entry = it->path().filename().string();
-    if (equalIgnoringCase(entry, name) && (best.empty() || entry < best)) best = std::move(entry);
+    std::string entry = entryName(*it);
+    if (!entry.empty() && equalIgnoringCase(entry, name) && (best.empty() || entry < best))
+      best = std::move(entry);
   }
   return best;
 }
@@ -141,9 +153,7 @@ std::string hostPath(const std::map<char, std::string>& drives, const GamePath& 
 }
 
 std::string absoluteHost(const std::string& hostPath) {
-  std::error_code ec;
-  fs::path p = hostPath.empty() ? fs::current_path(ec) : fs::absolute(hostPath, ec);
-  return p.lexically_normal().string();
+  return hostfs::absolute(hostPath);
 }
 
 fs::file_type typeOf(const std::string& host) {
@@ -210,8 +220,7 @@ struct FileSystem::Listing {
   std::size_t next = 0;
 };
 
-FileSystem::FileSystem(const std::string& currentHost) {
-  drives_['C'] = "/";
+FileSystem::FileSystem(const std::string& currentHost) : drives_(hostfs::defaultDrives()) {
   current_ = toGamePath(absoluteHost(currentHost));
   if (current_.empty()) current_ = "C:\\";
   if (current_.back() != '\\') current_ += '\\';
@@ -285,7 +294,8 @@ Dir FileSystem::readDir(const std::string& gamePath) {
   if (ec) return 0;
   auto listing = std::make_unique<Listing>();
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    listing->names.push_back(it->path().filename().string());
+    std::string name = entryName(*it);
+    if (!name.empty()) listing->names.push_back(std::move(name));
   }
   // The host lists in no particular order; sorted names make every run list alike.
   std::sort(listing->names.begin(), listing->names.end());
@@ -368,65 +378,15 @@ bool FileSystem::writeAllSafely(const std::string& gamePath,
                                 const std::vector<std::uint8_t>& bytes) {
   const std::string host = resolve(gamePath);
   if (host.empty() || typeOf(host) == fs::file_type::directory) return false;
-  // A fresh name beside the target, so the write never touches another file (a level the player
-  // named "abc.new", say). Not a "TMP" name: those belong to the copies extracted from the paks.
-  std::string temporary = host + ".sk-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  // mkstemp keeps the file private; the finished file gets the old file's permissions, or those
-  // a new file would have.
-  struct stat old {};
-  mode_t mode = 0;
-  if (::stat(host.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = ::fchmod(fd, mode) == 0;
-
   const auto want = static_cast<std::int64_t>(bytes.size());
   const auto allowed = static_cast<std::size_t>(grant(writeBudget_, want));
-  ok = static_cast<std::int64_t>(allowed) == want && ok;
-  for (std::size_t done = 0; ok && done < allowed;) {
-    const ssize_t n = ::write(fd, bytes.data() + done, allowed - done);
-    if (n <= 0)
-      ok = false;
-    else
-      done += static_cast<std::size_t>(n);
-  }
-  // The bytes must be on the disk before the new name replaces the old file, or a power cut
-  // right after the rename could leave an empty file where the good one was.
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temporary, host, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    fs::remove(temporary, ec);
-    return false;
-  }
-  // And the rename itself is made lasting by syncing the folder that holds both names.
-  const std::string folder = fs::path(host).parent_path().string();
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
+  return hostfs::replaceFile(host, bytes.data(), bytes.size(), allowed);
 }
 
 std::string FileSystem::scratchFolder() {
   if (scratchHost_.empty()) {
-    const char* base = std::getenv("TMPDIR");
-    std::string folder = (base != nullptr && *base == '/') ? base : "/tmp";
-    if (folder.back() != '/') folder += '/';
-    folder += "sandkeep-XXXXXX";
-    if (::mkdtemp(folder.data()) == nullptr) return "";
-    scratchHost_ = folder;
+    scratchHost_ = hostfs::makeScratchFolder();
+    if (scratchHost_.empty()) return "";
   }
   std::string game = toGamePath(scratchHost_);
   if (game.empty()) {

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/files.h"
+#include "platform/hostfs.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -15,9 +16,7 @@ std::string hostCurrentFolder() {
 }
 
 std::string hostExecutableFolder() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : exe.parent_path().string();
+  return hostfs::executableFolder();
 }
 
 std::string chooseGameFolder() {

@@ -1,18 +1,14 @@
 #include "platform/playerfolder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/hostfs.h"
 
 namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kFolderName = "sandkeep-ruzo";
 
 std::string withoutTrailingSlash(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -22,24 +18,11 @@ std::string withoutTrailingSlash(std::string path) {
 }  // namespace
 
 std::string hostUserDataFolder() {
-  // Relative paths in XDG_DATA_HOME are to be ignored, as the base directory rules say.
-  const char* data = std::getenv("XDG_DATA_HOME");
-  if (data != nullptr && data[0] == '/') return withoutTrailingSlash(data) + "/" + kFolderName;
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') return "";
-  return withoutTrailingSlash(home) + "/.local/share/" + kFolderName;
+  return hostfs::userDataFolder();
 }
 
 bool hostFolderWritable(const std::string& hostFolder) {
-  // The permission bits alone do not tell: a read-only mount, a full disk or an access list
-  // may refuse what they allow. A real file is made and removed again.
-  std::string probe = withoutTrailingSlash(hostFolder) + "/.sk-write-XXXXXX";
-  const int fd = ::mkstemp(probe.data());
-  if (fd < 0) return false;
-  const bool written = ::write(fd, "", 1) == 1;
-  const bool closed = ::close(fd) == 0;
-  ::unlink(probe.c_str());
-  return written && closed;
+  return hostfs::folderWritable(hostFolder);
 }
 
 PlayerFolder choosePlayerFolder(const std::string& gameHostFolder) {
@@ -48,7 +31,7 @@ PlayerFolder choosePlayerFolder(const std::string& gameHostFolder) {
   const std::string own = hostUserDataFolder();
   if (own.empty()) {
     return {game, "the game's folder " + game +
-                      " cannot be written and there is no home folder (HOME is not set)"};
+                      " cannot be written and this user has no data folder to keep the files in"};
   }
   std::error_code ec;
   fs::create_directories(own, ec);

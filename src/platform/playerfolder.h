@@ -9,8 +9,8 @@
 namespace platform {
 
 // The game's folder in the per-user data folder of this system: $XDG_DATA_HOME/sandkeep-ruzo,
-// or ~/.local/share/sandkeep-ruzo when XDG_DATA_HOME is unset or not an absolute path. "" when
-// there is no home to put it in. (Another system gives its own answer here.)
+// or ~/.local/share/sandkeep-ruzo when XDG_DATA_HOME is unset or not an absolute path; on Windows
+// "Sandkeep Ruzo" in the roaming application data folder. "" when there is none.
 std::string hostUserDataFolder();
 
 // True when a file can be made, written and removed in the host folder.

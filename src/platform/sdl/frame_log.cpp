@@ -1,6 +1,19 @@
 #include "platform/sdl/frame_log.h"
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define PSAPI_VERSION 2
+#include <windows.h>
+
+#include <psapi.h>  // after windows.h, which it needs
+#else
 #include <unistd.h>
+#endif
 
 #include <cinttypes>
 #include <cstdlib>
@@ -37,6 +50,13 @@ void FrameLog::song(std::int64_t at, const std::string& name) {
 }
 
 std::int64_t residentKib() {
+#ifdef _WIN32
+  // Windows calls the resident set the working set.
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters) == 0) return 0;
+  return static_cast<std::int64_t>(counters.WorkingSetSize / 1024);
+#else
   // The second number of statm is the resident size in pages.
   std::FILE* f = std::fopen("/proc/self/statm", "r");
   if (f == nullptr) return 0;
@@ -45,6 +65,7 @@ std::int64_t residentKib() {
   std::fclose(f);
   const long page = sysconf(_SC_PAGESIZE);
   return read && page > 0 ? resident * (page / 1024) : 0;
+#endif
 }
 
 }  // namespace platform
