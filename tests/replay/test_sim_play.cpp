@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "app/sim/sim.h"
 #include "build_config.h"
 #include "data/pak.h"
@@ -300,6 +303,50 @@ TEST_F(SimPlayTest, VerifyFailsOnAStageWithoutASolutionOrWithOneThatStopsShort) 
       {{"LEVEL 1", stage}, {"LEVEL 1.SOL", testing_support::readBytes(dir / "good.sol")}},
       dir / "src"));
   EXPECT_EQ(sim({"verify"}), 0) << out.str();
+}
+
+TEST_F(SimPlayTest, TheSheetDrawsTheRoomsSmallUnderACaptionThatFitsWithTheRoutesTicks) {
+  // Two rooms side by side: the ledge room and a copy of it to its right.
+  std::string two = ledgeroom();
+  const std::string grid = two.substr(two.find("room 0 0\n"), 9 + 24 * 33);
+  two.insert(two.find("\nitem"), "\n" + std::string("room 1 0\n") + grid.substr(9));
+  for (const auto& [name, source] : {std::pair{"ONE", ledgeroom()}, std::pair{"TWO", two}}) {
+    const fs::path text = writefile(std::string(name) + ".txt", source);
+    fs::create_directories(dir / "PlayerLevels");
+    ASSERT_TRUE(testing_support::compileLevel(text, dir / "PlayerLevels" / name)) << name;
+  }
+  const std::string keys = writefile("keys.movie", "0 down right\n8 hit space\n");
+  struct Case {
+    const char* stage;
+    int rooms;
+  };
+  for (const Case c : {Case{"ONE", 1}, Case{"TWO", 2}}) {
+    SCOPED_TRACE(c.stage);
+    const std::string png = (dir / (std::string(c.stage) + ".png")).string();
+    ASSERT_EQ(sim({"sheet", c.stage, "--user", "--keys", keys, "--out", png}), 0) << err.str();
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* sheet = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(sheet, nullptr);
+    auto pixel = [&](int x, int y) {
+      return static_cast<const std::uint32_t*>(sheet->pixels)[y * sheet->pitch / 4 + x] & 0xffffffu;
+    };
+    // Rooms of 192 x 144 with gaps of 4 under a caption 24 high; the caption's text ends before
+    // the picture's right edge, however narrow the rooms are.
+    EXPECT_EQ(sheet->h, 24 + 144 + 2 * 4);
+    EXPECT_GE(sheet->w, c.rooms * (192 + 4) + 4);
+    int rightmost = -1;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < sheet->w; ++x)
+        if ((pixel(x, y) & 0xff) > 0xc0) rightmost = std::max(rightmost, x);
+    EXPECT_GT(rightmost, 0) << "no caption";
+    EXPECT_LT(rightmost, sheet->w - 4) << "the caption runs off the picture";
+    // Each room's place holds a drawn room, not the sheet's dark ground; beyond them is ground.
+    for (int r = 0; r < c.rooms; ++r) EXPECT_NE(pixel(4 + r * 196 + 96, 28 + 72), 0x202020u);
+    SDL_FreeSurface(sheet);
+    EXPECT_NE(out.str().find(png), std::string::npos);
+  }
 }
 
 TEST_F(SimPlayTest, ALevelFinishedLiveAfterALongSideJumpIsFinishedByItsSolution) {

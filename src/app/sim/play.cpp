@@ -646,7 +646,15 @@ int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         cols = std::max(cols, c + 1);
         rows = std::max(rows, r + 1);
       }
-  const int width = cols * (kSheetRoomW + kSheetGap) + kSheetGap;
+  // The caption fits whatever the rooms' width: with a route, room for a long tick count.
+  const int count = w.numofrooms;
+  const std::string caption = (label.empty() ? o.stage : label) + "  (" + std::to_string(count) +
+                              (count == 1 ? " room)" : " rooms)");
+  rt.SetFont(g.assets.fntsmall);
+  const int captionwidth =
+      rt.StringWidth(caption + (o.keys.empty() ? "" : "  route: 000000 ticks to the exit"));
+  const int width =
+      std::max(cols * (kSheetRoomW + kSheetGap) + kSheetGap, captionwidth + 2 * kSheetGap);
   const int height = kSheetCaption + rows * (kSheetRoomH + kSheetGap) + kSheetGap;
   const platform::Image sheet = rt.CreateImage(width, height);
   platform::Surface* to = rt.canvas().surfaceOf(rt.ImageBuffer(sheet));
@@ -683,10 +691,7 @@ int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::o
   rt.Origin(0, 0);
   rt.SetFont(g.assets.fntsmall);
   rt.Color(255, 255, 255);
-  const int count = w.numofrooms;
-  rt.Text(kSheetGap, 4,
-          (label.empty() ? o.stage : label) + "  (" + std::to_string(count) +
-              (count == 1 ? " room)" : " rooms)") + routeline);
+  rt.Text(kSheetGap, 4, caption + routeline);
   if (!writeHostFile(o.recordFile, platform::encodePng(*to))) {
     err << "sandkeep-sim: cannot write " << o.recordFile << "\n";
     return 1;
