@@ -33,6 +33,12 @@ std::string makeScratchFolder();
 // The folder of the running program, "" when it cannot be told.
 std::string executableFolder();
 
+// `path` without the '/' it may end in (but "/" itself stays).
+inline std::string withoutTrailingSlash(std::string path) {
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 // The game's folder in this user's own data folder, where the player's files go when the game's
 // folder cannot be written: on POSIX $XDG_DATA_HOME/sandkeep-ruzo, or
 // ~/.local/share/sandkeep-ruzo when XDG_DATA_HOME is unset or not an absolute path; on Windows

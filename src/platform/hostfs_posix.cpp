@@ -90,13 +90,6 @@ std::string executableFolder() {
   return ec ? std::string() : exe.parent_path().string();
 }
 
-namespace {
-std::string withoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-}  // namespace
-
 std::string userDataFolder() {
   // Relative paths in XDG_DATA_HOME are to be ignored, as the base directory rules say.
   const char* data = std::getenv("XDG_DATA_HOME");

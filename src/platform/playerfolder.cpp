@@ -8,14 +8,7 @@
 namespace platform {
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string withoutTrailingSlash(std::string path) {
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-}  // namespace
+using hostfs::withoutTrailingSlash;
 
 std::string hostUserDataFolder() {
   return hostfs::userDataFolder();
