@@ -6,6 +6,10 @@ CTEST_ARGS ?=
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-rel
 WIN_BUILD ?= build-win
+# ccache (when installed) reuses compiles across checkouts of the tree in other folders: paths
+# below the tree are hashed relative to it.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all deps configure build play test test-asan bench windows test-windows clean
 

@@ -5,7 +5,7 @@
 # screenshot test.
 set -euo pipefail
 pkgs=(
-  build-essential cmake pkg-config python3
+  build-essential cmake pkg-config python3 ccache
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libvorbis-dev libogg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
