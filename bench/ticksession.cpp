@@ -1,7 +1,6 @@
 #include "ticksession.h"
 
 #include "game/codes.h"
-#include "game/stage.h"
 #include "play/gameloop.h"
 #include "shell/startup.h"
 
@@ -29,23 +28,13 @@ TickSession::TickSession(const std::vector<std::uint8_t>& stage, bool drawing, i
   game::Game& g = *hg_->game;
   if (!shell::startup(g, why_)) return;
   g.rt.canvas().setDrawingEnabled(drawing);
-  g.run.user = 1;
-  g.run.sng = "Song1.ogg";
-  g.rt.Viewport(16, 0, 768, 600);
-  g.rt.Origin(16, 0);
   start();
   ready_ = g.game.state == game::kStatePlay && !g.world.enemylist.empty();
   if (!ready_) why_ = "the benchmark's stage did not load: " + g.world.msg;
 }
 
 void TickSession::start() {
-  game::Game& g = *hg_->game;
-  g.player.score = 0;
-  g.player.lives = 2;
-  g.player.xspeed = g.player.climbspeed = 3;
-  g.world.editmode = 0;
-  play::resetall(g);
-  game::loadstage(g, kStageName);
+  testing_support::startPlayerLevel(*hg_->game, kStageName);
   sinceStart_ = 0;
 }
 

@@ -315,7 +315,8 @@ std::string fileselect(game::Game& g, const std::string& title, const std::strin
       waitRelease();
     }
     if ((left && px > 216 && px < 279 && py > 208 && py < 223) || enterHeld) result = chosen;
-    if ((left && px > 216 && px < 279 && py > 224 && py < 239) || escHeld) result = "*";
+    if ((left && px > 216 && px < 279 && py > 224 && py < 239) || escHeld)
+      result.assign(1, '*');  // not = "*": GCC 12 warns wrongly in Release
     if (left && px > 7 && px < 200 && py > 207 && py < 215) {
       const std::string typed =
           fsinp(g, dx + 8, dy + 208, chosen, g.shell.valchr, kNameLen, 0, 0, 0);

@@ -29,14 +29,7 @@ struct Player {
     std::string why;
     EXPECT_TRUE(shell::startup(g, why)) << why;
     g.rt.canvas().setDrawingEnabled(drawing);
-    g.run.user = 1;
-    g.run.sng = "Song1.ogg";
-    g.player.lives = 2;
-    g.player.xspeed = g.player.climbspeed = 3;
-    g.rt.Viewport(16, 0, 768, 600);
-    g.rt.Origin(16, 0);
-    play::resetall(g);
-    game::loadstage(g, "SOAK");
+    testing_support::startPlayerLevel(g, "SOAK");
     EXPECT_TRUE(testing_support::scheduleMovie(*hg, movie, why)) << why;
   }
   game::Game& game() { return *hg->game; }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "game/codes.h"
-#include "game/stage.h"
 #include "play/gameloop.h"
 #include "shell/startup.h"
 #include "support/drawreplay.h"
@@ -30,14 +29,7 @@ TEST(SdlBlitMatch, ReplaysOfRealTicksGiveSDLsBytes) {
   game::Game& g = *hg.game;
   std::string why;
   ASSERT_TRUE(shell::startup(g, why)) << why;
-  g.run.user = 1;
-  g.run.sng = "Song1.ogg";
-  g.player.lives = 2;
-  g.player.xspeed = g.player.climbspeed = 3;
-  g.rt.Viewport(16, 0, 768, 600);
-  g.rt.Origin(16, 0);
-  play::resetall(g);
-  game::loadstage(g, "SOAK");
+  testing_support::startPlayerLevel(g, "SOAK");
   ASSERT_EQ(g.game.state, game::kStatePlay) << g.world.msg;
 
   int checked = 0;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "build_config.h"
+#include "game/stage.h"
 #include "platform/headless/movie.h"
+#include "play/gameloop.h"
 #include "shell/startup.h"
 
 #include <stdlib.h>
@@ -112,6 +114,20 @@ std::string quoted(const std::string& s) {
   return shellQuoted(s);
 }
 }  // namespace
+
+void startPlayerLevel(game::Game& g, const std::string& name) {
+  g.player.score = 0;
+  g.player.lives = 2;
+  g.player.xspeed = g.player.climbspeed = 3;
+  g.world.editmode = 0;
+  g.run.user = 1;
+  g.run.userstage = name;
+  g.run.sng = "Song1.ogg";
+  g.rt.Viewport(16, 0, 768, 600);
+  g.rt.Origin(16, 0);
+  play::resetall(g);
+  game::loadstage(g, name);
+}
 
 bool packArchive(const fs::path& archive,
                  const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries,

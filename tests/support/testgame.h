@@ -51,6 +51,11 @@ struct HeadlessGame {
 std::unique_ptr<HeadlessGame> startedGame(const std::string& folder, const std::string& movie,
                                           int frameLimit, platform::HeadlessOptions options = {});
 
+// Starts the level `name` of the game folder's PlayerLevels straight at its first tick, as tests
+// and benchmarks that play a fixture stage do: a user level with the level songs, the player's
+// score, lives and speeds of a new run, the play area's viewport, the level reset and loaded.
+void startPlayerLevel(game::Game& g, const std::string& name);
+
 // Schedules the events of `movie` on the game's headless input, frame numbers counted from the
 // frames already shown. False, with the reason, for a movie that does not parse.
 bool scheduleMovie(HeadlessGame& hg, const std::string& movie, std::string& why);
