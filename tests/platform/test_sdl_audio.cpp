@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -138,9 +139,17 @@ TEST_F(MixerAudio, ASongStartedAgainOrReplacedLeavesOtherChannelsPlaying) {
 }
 
 TEST_F(MixerAudio, PausedChannelsHoldTheirSoundUntilStopped) {
-  const Channel music = audio_->playMusic(sb::wav(8000, 1, 8, 8000), "long.wav", 0);  // 1 s
+  // SDL starts afresh, so the pause comes in the first millisecond of SDL's clock, as it does in
+  // a program that pauses a sound right after start-up: the mixer's pause mark is then 0.
+  audio_.reset();
+  SDL_Quit();
+  std::string why;
+  audio_ = platform::makeMixerAudio(why);
+  ASSERT_TRUE(audio_) << why;
+  // Two seconds: even a test thread starved between the two calls pauses it long before its end.
+  const Channel music = audio_->playMusic(sb::wav(8000, 1, 8, 16000), "long.wav", 0);
   audio_->pause(music, 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2400));
   EXPECT_TRUE(audio_->playing(music, 0));
   audio_->resume(music, 0);
   EXPECT_TRUE(audio_->playing(music, 0));

@@ -105,7 +105,15 @@ class MixerAudio final : public Audio {
 
   void pause(Channel c, std::int64_t) override {
     const int ch = channelOf(c);
-    if (ch >= 0) Mix_Pause(ch);
+    if (ch < 0) return;
+    Mix_Pause(ch);
+    // The mixer marks a paused channel with the SDL clock's milliseconds, and a mark of 0 means
+    // "not paused": a pause in the first millisecond after SDL starts does not take. It is made
+    // again once the clock has moved on (one millisecond at most, and only then).
+    for (int tries = 0; tries < 3 && Mix_Paused(ch) == 0 && Mix_Playing(ch) != 0; ++tries) {
+      SDL_Delay(1);
+      Mix_Pause(ch);
+    }
   }
 
   void resume(Channel c, std::int64_t) override {
