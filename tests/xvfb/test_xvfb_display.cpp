@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -32,21 +33,30 @@ bool onPath(const char* program) {
          0;
 }
 
-// An X server of its own, with one screen of the given size, for the life of the object.
+// An X server of its own, with one screen of the given size, for the life of the object. The
+// server picks a free display itself and writes its number to a pipe (-displayfd): a number
+// chosen here could be one another test's server already holds, and the test would then read
+// that server's screen.
 class Xvfb {
  public:
   Xvfb(int w, int h) {
-    display_ = ":" + std::to_string(90 + ::getpid() % 800 + w % 7);
+    int pipefd[2];
+    if (::pipe(pipefd) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
+      ::close(pipefd[0]);
       const std::string screen = std::to_string(w) + "x" + std::to_string(h) + "x24";
-      ::execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-               "-noreset", static_cast<char*>(nullptr));
+      const std::string fd = std::to_string(pipefd[1]);
+      ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    for (int i = 0; i < 100 && x_ == nullptr; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::close(pipefd[1]);
+    if (pid_ > 0) display_ = readDisplay(pipefd[0]);
+    ::close(pipefd[0]);
+    for (int i = 0; i < 100 && x_ == nullptr && !display_.empty(); ++i) {
       x_ = XOpenDisplay(display_.c_str());
+      if (x_ == nullptr) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
   ~Xvfb() {
@@ -70,6 +80,21 @@ class Xvfb {
   }
 
  private:
+  // The display number the server writes once it listens ("695\n"), as ":695"; "" when it
+  // wrote none within 20 seconds or ended first.
+  static std::string readDisplay(int fd) {
+    std::string digits;
+    for (;;) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 20000) <= 0) return "";
+      char c = 0;
+      if (::read(fd, &c, 1) != 1) return "";
+      if (c == '\n') return digits.empty() ? "" : ":" + digits;
+      if (c < '0' || c > '9') return "";
+      digits += c;
+    }
+  }
+
   std::string display_;
   pid_t pid_ = -1;
   Display* x_ = nullptr;
