@@ -15,7 +15,6 @@
 #include <tuple>
 #include <vector>
 
-#include "app/sim/args.h"
 #include "data/pak.h"
 #include "data/stagecodec.h"
 #include "game/game.h"
@@ -566,7 +565,13 @@ int fuzzMovie(const std::uint8_t* data, std::size_t size) {
   writeHost(file, data, size);
   std::vector<platform::MovieEvent> fromFile;
   std::string why;
-  const bool read = sim::readMovieFile(file.string(), fromFile, why);
+  const platform::MovieFile result = platform::readMovieFile(file.string(), fromFile, why);
+  if (size > platform::kMovieFileLimit) {
+    require(result == platform::MovieFile::CannotBeRead && fromFile.empty(),
+            "a movie file beyond the size limit was read");
+    return 0;
+  }
+  const bool read = result == platform::MovieFile::Read;
   require(read == parsed, "the movie file reads differently from its text");
   if (read) {
     require(sameEvents(events, fromFile), "the movie file gives other events than its text");

@@ -27,7 +27,7 @@ int fuzzDkeys(const std::uint8_t* data, std::size_t size);
 int fuzzKeymap(const std::uint8_t* data, std::size_t size);
 // readprogress of "Played.Bin".
 int fuzzProgress(const std::uint8_t* data, std::size_t size);
-// parseMovie of the text, and readMovieFile of the same bytes as a file.
+// parseMovie of the text, and platform::readMovieFile of the same bytes as a file.
 int fuzzMovie(const std::uint8_t* data, std::size_t size);
 // parselevel of a level source; what parses is formatted, parsed again and compiled.
 int fuzzLevelSource(const std::uint8_t* data, std::size_t size);

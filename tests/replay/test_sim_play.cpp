@@ -57,11 +57,13 @@ TEST_F(SimPlayTest, BadArgumentsAreRefusedWithUsage) {
       {"play", "LEVEL 1", "--demo", "--replay", "x.sol"},
       {"play", "LEVEL 1", "--ticks", "0"},
       {"play", "LEVEL 1", "--ticks", "many"},
+      {"play", "LEVEL 1", "--ticks", "-5"},
+      {"play", "LEVEL 1", "--ticks", "12abc"},
+      {"play", "LEVEL 1", "--ticks", "2147483648"},
       {"play", "LEVEL 1", "--ticks"},
       {"play", "LEVEL 1", "--bogus"},
       {"play", "LEVEL 1", "--dump-at", "3"},
       {"play", "LEVEL 1", "--dump-at", "0", "--dump-dir", "d"},
-      {"play", "LEVEL 1", "--keys", "nosuch.movie"},
       {"play", "LEVEL 1", "--keys", movie},
       {"play", "LEVEL 1", "LEVEL 2"},
       {"verify", "--bogus"},
@@ -72,6 +74,50 @@ TEST_F(SimPlayTest, BadArgumentsAreRefusedWithUsage) {
     EXPECT_FALSE(err.str().empty());
     EXPECT_TRUE(out.str().empty());
   }
+}
+
+// A --keys or --replay file that cannot be read stops the driver before it plays, naming the
+// file; it used to play live (or without keys) and exit 0.
+TEST_F(SimPlayTest, KeysAndSolutionFilesThatCannotBeReadAreErrors) {
+  fs::create_directory(dir / "folder");
+  const std::string huge = writefile("huge", std::string(8 * 1024 * 1024 + 1, '#'));
+  const std::string longsol = writefile("long.sol", std::string(25010, '\0'));
+  struct Case {
+    std::string option, file, says;
+  };
+  const Case cases[] = {
+      {"--keys", (dir / "nosuch.movie").string(),
+       "the movie " + (dir / "nosuch.movie").string() + " does not exist"},
+      {"--keys", (dir / "folder").string(),
+       "the movie " + (dir / "folder").string() + " is a folder, not a file"},
+      {"--keys", "/dev/zero", "the movie /dev/zero is not an ordinary file"},
+      {"--keys", huge, "the movie " + huge + " is too large: 8388609 bytes"},
+      {"--replay", (dir / "nosuch.sol").string(),
+       "the solution " + (dir / "nosuch.sol").string() + " does not exist"},
+      {"--replay", (dir / "folder").string(),
+       "the solution " + (dir / "folder").string() + " is a folder, not a file"},
+      {"--replay", "/dev/zero", "the solution /dev/zero is not an ordinary file"},
+      {"--replay", longsol,
+       "the solution " + longsol +
+           " is too large: 25010 bytes, where a solution takes at most "
+           "25009"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option + " " + c.file);
+    EXPECT_EQ(sim({"play", "LEVEL 1", "--ticks", "2", c.option, c.file}), 1);
+    EXPECT_EQ(err.str().rfind("sandkeep-sim: " + c.says, 0), 0u) << err.str();
+    EXPECT_TRUE(out.str().empty());
+  }
+}
+
+// The largest solution file is the count and all 5001 entries of the table; a shorter solution
+// with bytes after it is still read, as the game reads one.
+TEST_F(SimPlayTest, ASolutionAsLargeAsTheTableIsRead) {
+  std::string sol("\x01\0\0\0\x02\x09\0\0\0\x02\x09\0\0\0", 14);
+  sol.resize(4 + 5 * 5001, '\0');
+  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "2", "--replay", writefile("full.sol", sol)}), 0)
+      << err.str();
+  EXPECT_EQ(lines()[0]["demomode"], 1);
 }
 
 TEST_F(SimPlayTest, AStageThatDoesNotExistIsAnError) {

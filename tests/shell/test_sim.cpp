@@ -5,6 +5,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "app/sim/sim.h"
 #include "build_config.h"
@@ -124,14 +126,45 @@ TEST(Sim, BadArgumentsAndMoviesAreRefused) {
   struct Case {
     std::vector<std::string> args;
   };
-  for (const Case& c :
-       {Case{{"run", "--frames", "0"}}, Case{{"run", "--frames"}},
-        Case{{"run", "--dump-at", "1,x"}}, Case{{"run", "--movie", movie.string()}},
-        Case{{"run", "--movie", (d / "missing").string()}}, Case{{"fly"}}, Case{{}}}) {
+  for (const Case& c : {Case{{"run", "--frames", "0"}}, Case{{"run", "--frames"}},
+                        Case{{"run", "--dump-at", "1,x"}}, Case{{"run", "--movie", movie.string()}},
+                        Case{{"fly"}}, Case{{}}}) {
     const SimResult r = runSim(c.args);
     EXPECT_EQ(r.code, 2) << r.err;
     EXPECT_FALSE(r.err.empty());
   }
+}
+
+// A movie that is no file to read stops the run before start-up, naming it; /dev/zero used to
+// be read until memory ran out, and a folder played as an empty movie.
+TEST(Sim, AMovieThatCannotBeReadIsRefusedByName) {
+  TempDir d;
+  fs::create_directory(d / "folder");
+  std::ofstream(d / "huge.movie") << std::string(8 * 1024 * 1024 + 1, '#');
+  const std::pair<std::string, const char*> cases[] = {
+      {(d / "missing").string(), "does not exist"},
+      {(d / "folder").string(), "is a folder, not a file"},
+      {"/dev/zero", "is not an ordinary file"},
+      {(d / "huge.movie").string(), "is too large: 8388609 bytes"},
+  };
+  for (const auto& [movie, why] : cases) {
+    const SimResult r = runSim({"run", "--dir", d.str(), "--movie", movie});
+    EXPECT_EQ(r.code, 1) << movie;
+    EXPECT_EQ(r.err.rfind("sandkeep-sim: the movie " + movie + " " + why, 0), 0u) << r.err;
+    EXPECT_TRUE(r.json.is_null()) << movie;
+  }
+}
+
+// One version, the game's: the driver and the game say the same.
+TEST(Sim, TheRealDriverGivesTheGamesVersion) {
+  const auto sim =
+      testing_support::runCommand(testing_support::shellQuoted(SANDKEEP_SIM) + " --version");
+  const auto game = testing_support::runCommand(
+      testing_support::shellQuoted(std::string(SANDKEEP_GAME_DIR) + "/sandkeep") + " --version");
+  EXPECT_EQ(sim.code, 0);
+  EXPECT_EQ(game.code, 0);
+  EXPECT_EQ(sim.out, std::string("Sandkeep Ruzo ") + buildconfig::kVersion + "\n");
+  EXPECT_EQ(sim.out, game.out);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ struct Game;
 namespace soak {
 
 // `stage` is "LEVEL n", "Tutn" or, with `user`, a level of PlayerLevels. False when the level
-// cannot be started (the stage is missing or unreadable).
+// cannot be started (no such stage name, the stage is missing or unreadable); g.world.msg then
+// says why for a name that is none of these.
 bool startnamedlevel(game::Game& g, const std::string& stage, bool user, int demomode);
 
 }  // namespace soak

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/args.h"
 #include "memory.h"
 #include "soak.h"
 
@@ -25,17 +26,6 @@ constexpr const char* kUsage =
     "  library tells it, by H KiB (default 256). --dump-every writes every N-th tick's picture.\n"
     "  --log prints a line for every end of the level. Exits 1 when the run fails.\n";
 
-bool number(const std::string& s, std::int64_t& out) {
-  if (s.empty() || s.size() > 18) return false;
-  std::int64_t v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  out = v;
-  return true;
-}
-
 // Returns 0, or 2 after saying what is wrong.
 int parse(int argc, char** argv, soak::Options& o) {
   for (int i = 1; i < argc; ++i) {
@@ -44,7 +34,7 @@ int parse(int argc, char** argv, soak::Options& o) {
     const std::string v = hasValue ? argv[i + 1] : "";
     std::int64_t n = 0;
     auto count = [&](std::int64_t lowest, std::int64_t& into) {
-      if (!hasValue || !number(v, n) || n < lowest) return false;
+      if (!hasValue || !sim::parseCount(v, n) || n < lowest) return false;
       into = n;
       ++i;
       return true;

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/args.h"
 #include "replaycheck.h"
 
 namespace {
@@ -15,17 +16,6 @@ constexpr const char* kUsage =
     "  most T ticks (default 2000) with random keys from seed S (default 1), and replays each\n"
     "  play's recorded solution. Exits 1 when a replay differs from its play.\n";
 
-bool number(const std::string& s, long long& out) {
-  if (s.empty() || s.size() > 18) return false;
-  long long v = 0;
-  for (char c : s) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  out = v;
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,18 +23,18 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
-    long long n = 0;
+    std::int64_t n = 0;
     if (a == "--dir" && hasValue) {
       o.gameDir = argv[++i];
     } else if (a == "--work" && hasValue) {
       o.workDir = argv[++i];
-    } else if (a == "--plays" && hasValue && number(argv[i + 1], n) && n >= 1 && n < 1000000000) {
+    } else if (a == "--plays" && hasValue && sim::parseWholeNumber(argv[i + 1], 1, 999999999, n)) {
       o.plays = static_cast<int>(n);
       ++i;
-    } else if (a == "--ticks" && hasValue && number(argv[i + 1], n) && n >= 1 && n < 100000000) {
+    } else if (a == "--ticks" && hasValue && sim::parseWholeNumber(argv[i + 1], 1, 99999999, n)) {
       o.ticks = static_cast<int>(n);
       ++i;
-    } else if (a == "--seed" && hasValue && number(argv[i + 1], n)) {
+    } else if (a == "--seed" && hasValue && sim::parseCount(argv[i + 1], n)) {
       o.seed = static_cast<std::uint64_t>(n);
       ++i;
     } else if (!a.empty() && a[0] != '-') {

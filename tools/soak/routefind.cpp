@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/sim/args.h"
 #include "app/sim/play.h"
 #include "game/codes.h"
 #include "game/game.h"
@@ -42,6 +44,20 @@ struct Options {
   int plays = 20000, ticks = 3000;
   std::uint64_t seed = 1;
 };
+
+// The limits of the number options, as sk-replaycheck's: the frame limit, plays x (2 ticks + 8),
+// stays well inside 64 bits.
+constexpr std::int64_t kMostPlays = 999999999;
+constexpr std::int64_t kMostTicks = 99999999;
+
+// The value of a number option; false after saying what is wrong.
+bool number(const std::string& option, const std::string& value, std::int64_t lowest,
+            std::int64_t highest, std::int64_t& into) {
+  if (sim::parseWholeNumber(value, lowest, highest, into)) return true;
+  std::cerr << "sk-routefind: " << sim::numberRangeMessage(option, lowest, highest, value) << "\n"
+            << kUsage;
+  return false;
+}
 
 bool startlevel(game::Game& g, const Options& o, int demomode) {
   return soak::startnamedlevel(g, o.stage, o.user, demomode);
@@ -133,11 +149,17 @@ int main(int argc, char** argv) {
     } else if (a == "--user") {
       o.user = true;
     } else if (a == "--plays" && v) {
-      o.plays = std::stoi(argv[++i]);
+      std::int64_t n = 0;
+      if (!number(a, argv[++i], 1, kMostPlays, n)) return 2;
+      o.plays = static_cast<int>(n);
     } else if (a == "--ticks" && v) {
-      o.ticks = std::stoi(argv[++i]);
+      std::int64_t n = 0;
+      if (!number(a, argv[++i], 1, kMostTicks, n)) return 2;
+      o.ticks = static_cast<int>(n);
     } else if (a == "--seed" && v) {
-      o.seed = std::stoull(argv[++i]);
+      std::int64_t n = 0;
+      if (!number(a, argv[++i], 0, std::numeric_limits<std::int64_t>::max(), n)) return 2;
+      o.seed = static_cast<std::uint64_t>(n);
     } else {
       std::cerr << kUsage;
       return 2;

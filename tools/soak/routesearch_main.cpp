@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/sim/args.h"
 #include "routesearch.h"
 
 namespace {
@@ -16,37 +17,44 @@ constexpr const char* kUsage =
     "  lean on a stone or a door, wait), up to T ticks (default 6000) and N kept moments\n"
     "  (default 200000), and writes its keys to ROUTE. Exits 1 when there is none.\n";
 
+// The value of a number option, from 1 up; false after saying what is wrong.
+bool count(const std::string& option, const std::string& value, std::int64_t highest, int& into) {
+  std::int64_t n = 0;
+  if (!sim::parseWholeNumber(value, 1, highest, n)) {
+    std::cerr << "sk-routesearch: " << sim::numberRangeMessage(option, 1, highest, value) << "\n"
+              << kUsage;
+    return false;
+  }
+  into = static_cast<int>(n);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   soak::RouteSearchOptions o;
   std::string out;
-  try {
-    for (int i = 1; i < argc; ++i) {
-      const std::string a = argv[i];
-      const bool v = i + 1 < argc;
-      if (a == "--dir" && v) {
-        o.gameDir = argv[++i];
-      } else if (a == "--stage" && v) {
-        o.stage = argv[++i];
-      } else if (a == "--out" && v) {
-        out = argv[++i];
-      } else if (a == "--user") {
-        o.user = true;
-      } else if (a == "--no-waits") {
-        o.waits = false;
-      } else if (a == "--ticks" && v) {
-        o.maxTicks = std::stoi(argv[++i]);
-      } else if (a == "--states" && v) {
-        o.maxStates = std::stoi(argv[++i]);
-      } else {
-        std::cerr << kUsage;
-        return 2;
-      }
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool v = i + 1 < argc;
+    if (a == "--dir" && v) {
+      o.gameDir = argv[++i];
+    } else if (a == "--stage" && v) {
+      o.stage = argv[++i];
+    } else if (a == "--out" && v) {
+      out = argv[++i];
+    } else if (a == "--user") {
+      o.user = true;
+    } else if (a == "--no-waits") {
+      o.waits = false;
+    } else if (a == "--ticks" && v) {
+      if (!count(a, argv[++i], sim::kIntMax, o.maxTicks)) return 2;
+    } else if (a == "--states" && v) {
+      if (!count(a, argv[++i], sim::kIntMax, o.maxStates)) return 2;
+    } else {
+      std::cerr << kUsage;
+      return 2;
     }
-  } catch (const std::exception&) {
-    std::cerr << kUsage;
-    return 2;
   }
   if (o.gameDir.empty() || o.stage.empty() || out.empty()) {
     std::cerr << kUsage;

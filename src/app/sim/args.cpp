@@ -1,42 +1,38 @@
 #include "app/sim/args.h"
 
 #include <charconv>
-#include <fstream>
 #include <sstream>
 
 namespace sim {
 
+bool parseWholeNumber(const std::string& s, std::int64_t lowest, std::int64_t highest,
+                      std::int64_t& v) {
+  if (s.empty() || s[0] < '0' || s[0] > '9') return false;  // from_chars would take a '-'
+  std::int64_t n = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+  if (ec != std::errc() || p != s.data() + s.size() || n < lowest || n > highest) return false;
+  v = n;
+  return true;
+}
+
 bool parseCount(const std::string& s, std::int64_t& v) {
-  if (s.empty()) return false;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc() && p == s.data() + s.size() && v >= 0;
+  return parseWholeNumber(s, 0, std::numeric_limits<std::int64_t>::max(), v);
 }
 
 bool parseNumberList(const std::string& s, std::int64_t lowest, std::set<std::int64_t>& out) {
   std::stringstream list(s);
   for (std::string f; std::getline(list, f, ',');) {
     std::int64_t n = 0;
-    if (!parseCount(f, n) || n < lowest) return false;
+    if (!parseWholeNumber(f, lowest, std::numeric_limits<std::int64_t>::max(), n)) return false;
     out.insert(n);
   }
   return true;
 }
 
-bool readMovieFile(const std::string& path, std::vector<platform::MovieEvent>& out,
-                   std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot read the movie " + path;
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string parseWhy;
-  if (!platform::parseMovie(text.str(), out, parseWhy)) {
-    why = path + ": " + parseWhy;
-    return false;
-  }
-  return true;
+std::string numberRangeMessage(const std::string& option, std::int64_t lowest, std::int64_t highest,
+                               const std::string& given) {
+  return option + " takes a whole number from " + std::to_string(lowest) + " to " +
+         std::to_string(highest) + ", not \"" + given + "\"";
 }
 
 }  // namespace sim

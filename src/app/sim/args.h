@@ -1,22 +1,28 @@
-// Reading the headless driver's command-line values: counts, lists of frame or tick numbers, and
-// movie files, each with the message that says what is wrong.
+// Reading the command-line values of sandkeep-sim and of the tools built on it (sk-soak,
+// sk-routefind, sk-routesearch, sk-replaycheck): whole numbers, lists of frame or tick numbers,
+// and the files a run reads.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <set>
 #include <string>
-#include <vector>
-
-#include "platform/headless/movie.h"
 
 namespace sim {
 
-// A whole non-negative decimal number.
+inline constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+
+// A whole decimal number from `lowest` to `highest`: digits only, no sign, no spaces, nothing
+// after it ("12abc", "1e3", "-5", "" and anything beyond the range are refused).
+bool parseWholeNumber(const std::string& s, std::int64_t lowest, std::int64_t highest,
+                      std::int64_t& v);
+// A whole number from 0 up to the int64 range.
 bool parseCount(const std::string& s, std::int64_t& v);
-// Numbers separated by commas, each at least `lowest`.
+// Whole numbers separated by commas, each at least `lowest`.
 bool parseNumberList(const std::string& s, std::int64_t lowest, std::set<std::int64_t>& out);
-// Reads and parses a movie file; on failure `why` says what is wrong.
-bool readMovieFile(const std::string& path, std::vector<platform::MovieEvent>& out,
-                   std::string& why);
+// What a bad value of a number option is told: "--ticks takes a whole number from 1 to 6000,
+// not -5".
+std::string numberRangeMessage(const std::string& option, std::int64_t lowest, std::int64_t highest,
+                               const std::string& given);
 
 }  // namespace sim

@@ -3,7 +3,6 @@
 #include "app/sim/args.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +19,9 @@
 #include "game/progress.h"
 #include "game/stage.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/movie.h"
 #include "platform/host.h"
+#include "platform/hostread.h"
 #include "platform/runtime.h"
 #include "play/gameloop.h"
 #include "render/stage.h"
@@ -45,7 +46,8 @@ struct PlayOptions {
   bool user = false;
   int difficulty = game::kNormal;
   Source source = Source::Live;
-  std::string replayFile;  // host path, with Source::File
+  std::string replayFile;   // host path, with Source::File
+  std::string replayBytes;  // what that file holds, read with the options
   std::vector<platform::MovieEvent> keys;
   std::int64_t ticks = 3600;
   bool trace = false;
@@ -81,14 +83,11 @@ bool parseShipped(const std::string& stage, StageRef& ref) {
   return false;
 }
 
-bool readHostFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
+// The largest solution file a replay can need: the count, then every entry of the table (a code
+// byte and a 32-bit run each): 25,009 bytes. The reader takes a file with bytes after the last
+// entry it uses, so a shorter file with a tail stays usable; a larger one cannot be a solution.
+constexpr std::uintmax_t kSolutionFileLimit =
+    4 + 5 * static_cast<std::uintmax_t>(replay::kTableSize);
 
 bool writeHostFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -98,9 +97,11 @@ bool writeHostFile(const std::string& path, const std::vector<std::uint8_t>& byt
   return static_cast<bool>(out);
 }
 
-// Returns 0, or 2 after saying what is wrong.
+// Returns 0, or after saying what is wrong 2 (a bad option or value) or 1 (a file it names
+// cannot be read).
 int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream& err) {
   bool demo = false;
+  std::string keysFile;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -124,14 +125,11 @@ int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream
     } else if (a == "--replay" && value(v)) {
       o.replayFile = platform::hostAbsolute(v);
     } else if (a == "--keys" && value(v)) {
-      std::string why;
-      if (!readMovieFile(v, o.keys, why)) {
-        err << "sandkeep-sim: " << why << "\n";
-        return 2;
-      }
+      keysFile = v;
     } else if (a == "--ticks" && value(v)) {
-      if (!parseCount(v, o.ticks) || o.ticks < 1) {
-        err << "sandkeep-sim: --ticks needs a positive number\n";
+      // Within the int range: the frame limit and the movie's frames are worked out from it.
+      if (!parseWholeNumber(v, 1, kIntMax, o.ticks)) {
+        err << "sandkeep-sim: --ticks needs a positive number up to " << kIntMax << "\n";
         return 2;
       }
     } else if (a == "--at" && value(v)) {
@@ -171,6 +169,20 @@ int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream
   if (!o.dumpAt.empty() && o.dumpDir.empty()) {
     err << "sandkeep-sim: --dump-at needs --dump-dir\n";
     return 2;
+  }
+  // The files last, once the command line as a whole is known to be right.
+  std::string why;
+  if (!keysFile.empty()) {
+    const platform::MovieFile read = platform::readMovieFile(keysFile, o.keys, why);
+    if (read != platform::MovieFile::Read) {
+      err << "sandkeep-sim: " << why << "\n";
+      return read == platform::MovieFile::CannotBeRead ? 1 : 2;
+    }
+  }
+  if (o.source == Source::File &&
+      !platform::readHostFile(o.replayFile, kSolutionFileLimit, "solution", o.replayBytes, why)) {
+    err << "sandkeep-sim: " << why << "\n";
+    return 1;
   }
   return 0;
 }
@@ -428,16 +440,12 @@ class LevelRun {
       return false;
     }
     if (fromFile) {
-      std::vector<std::uint8_t> bytes;
-      std::string text;
-      const bool read = readHostFile(o_.replayFile, text);
-      bytes.assign(text.begin(), text.end());
-      if (read && replay::readsolution(g, bytes)) {
+      const std::vector<std::uint8_t> bytes(o_.replayBytes.begin(), o_.replayBytes.end());
+      if (replay::readsolution(g, bytes)) {
         g.run.demomode = 1;
       } else {
         err << "sandkeep-sim: " << o_.replayFile
-            << (read ? " is not a usable solution" : " cannot be read")
-            << "; the level is played live\n";
+            << " is not a usable solution; the level is played live\n";
       }
     }
 

@@ -2,17 +2,16 @@
 
 #include "app/sim/args.h"
 
-#include <charconv>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/sim/play.h"
 #include "game/game.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/movie.h"
 #include "platform/host.h"
 #include "platform/runtime.h"
+#include "shell/commandline.h"
 #include "shell/startup.h"
 
 namespace sim {
@@ -24,6 +23,10 @@ constexpr const char* kUsage =
     "                        [--window | --fullscreen | --scaled]\n"
     "  Runs the whole game headless from start-up for at most N frames (default 3600) and prints\n"
     "  one JSON object: {\"frames\", \"state\", \"levelno\", \"ended\", ...}.\n";
+
+constexpr const char* kVersionUsage =
+    "usage: sandkeep-sim --version\n"
+    "  Prints the version of the game, as sandkeep --version does.\n";
 
 const char* displayName(const platform::HeadlessBackend& b) {
   if (!b.displayOpened()) return "none";
@@ -43,6 +46,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   std::string dir = ".";
   std::int64_t frames = 3600;
   int modeoverride = -1;
+  std::string movie;
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -59,11 +63,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         return 2;
       }
     } else if (a == "--movie" && value(v)) {
-      std::string why;
-      if (!readMovieFile(v, options.movie, why)) {
-        err << "sandkeep-sim: " << why << "\n";
-        return 2;
-      }
+      movie = v;
     } else if (a == "--dump-at" && value(v)) {
       if (!parseNumberList(v, 0, options.dumpAt)) {
         err << "sandkeep-sim: --dump-at takes frame numbers separated by commas\n";
@@ -81,6 +81,15 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
   }
   options.frameLimit = frames;
+  // The movie once the command line as a whole is known to be right.
+  if (!movie.empty()) {
+    std::string why;
+    const platform::MovieFile read = platform::readMovieFile(movie, options.movie, why);
+    if (read != platform::MovieFile::Read) {
+      err << "sandkeep-sim: " << why << "\n";
+      return read == platform::MovieFile::CannotBeRead ? 1 : 2;
+    }
+  }
 
   auto backend = std::make_unique<platform::HeadlessBackend>(std::move(options));
   platform::HeadlessBackend& headless = *backend;
@@ -111,9 +120,13 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 
 int simMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
-    (args.empty() ? err : out) << kUsage << kPlayUsage << kRouteUsage << kSheetUsage
-                               << kVerifyUsage;
+    (args.empty() ? err : out) << kVersionUsage << kUsage << kPlayUsage << kRouteUsage
+                               << kSheetUsage << kVerifyUsage;
     return args.empty() ? 2 : 0;
+  }
+  if (args[0] == "--version") {
+    out << shell::versiontext();  // what the game's own --version prints
+    return 0;
   }
   if (args[0] == "run") return run(args, out, err);
   if (args[0] == "play") return playCommand(args, out, err);

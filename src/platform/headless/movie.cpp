@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/hostread.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 
@@ -181,6 +182,19 @@ bool parseMovie(const std::string& text, std::vector<MovieEvent>& out, std::stri
   std::stable_sort(out.begin(), out.end(),
                    [](const MovieEvent& x, const MovieEvent& y) { return x.frame < y.frame; });
   return true;
+}
+
+MovieFile readMovieFile(const std::string& path, std::vector<MovieEvent>& out, std::string& why) {
+  out.clear();
+  std::string text;
+  if (!readHostFile(path, kMovieFileLimit, "movie", text, why)) return MovieFile::CannotBeRead;
+  std::string parseWhy;
+  if (!parseMovie(text, out, parseWhy)) {
+    out.clear();
+    why = path + ": " + parseWhy;
+    return MovieFile::BadLine;
+  }
+  return MovieFile::Read;
 }
 
 void applyMovieEvent(const MovieEvent& e, InputState& input) {

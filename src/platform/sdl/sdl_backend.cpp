@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,14 +47,10 @@ std::vector<MovieEvent> movieFromEnvironment() {
   std::vector<MovieEvent> events;
   const char* path = std::getenv("SANDKEEP_MOVIE");
   if (path == nullptr || *path == '\0') return events;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  std::string error;
-  if (!in || !parseMovie(text.str(), events, error)) {
-    std::fprintf(stderr, "The movie %s cannot be played (%s); the game takes no keys from it.\n",
-                 path, error.empty() ? "it cannot be read" : error.c_str());
-    events.clear();
+  std::string why;
+  if (readMovieFile(path, events, why) != MovieFile::Read) {
+    std::fprintf(stderr, "SANDKEEP_MOVIE cannot be played (%s); the game takes no keys from it.\n",
+                 why.c_str());
   }
   return events;
 }
@@ -70,8 +64,15 @@ class SdlBackend final : public Backend {
     }
     counterStart_ = SDL_GetPerformanceCounter();
     counterHz_ = SDL_GetPerformanceFrequency();
-    log_ = FrameLog::fromEnvironment();
     movie_ = movieFromEnvironment();
+    // The display is looked for first of all, so that a machine without one is told so before
+    // anything is read or written in the game's folder (a first start would write prefs.ini).
+    if (!startVideo()) {
+      const std::string why = SDL_GetError();
+      SDL_Quit();
+      throw RuntimeError("there is no display to open its window on (" + why + ")");
+    }
+    log_ = FrameLog::fromEnvironment();
   }
 
   ~SdlBackend() override {
@@ -304,7 +305,21 @@ class SdlBackend final : public Backend {
   }
 
   bool startVideo() {
-    return SDL_WasInit(SDL_INIT_VIDEO) != 0 || SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // With no display to be found SDL falls back on a driver that shows nothing: the game would
+    // run unseen. Only a player who asks for that driver (measuring, testing) gets it.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool unseen = chosen != nullptr && (SDL_strcasecmp(chosen, "offscreen") == 0 ||
+                                              SDL_strcasecmp(chosen, "dummy") == 0);
+    if (unseen && (asked == nullptr || *asked == '\0')) {
+      const std::string driver = chosen;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      SDL_SetError("SDL found only its %s driver, which shows nothing", driver.c_str());
+      return false;
+    }
+    return true;
   }
 
   void makeTexture(int w, int h) {
