@@ -19,12 +19,19 @@ struct ReplayCheckOptions {
   std::uint64_t seed = 1;
   int plays = 100;   // live plays of each level
   int ticks = 2000;  // the longest a live play goes on
+  // Go on past a replay that differs from its play, counting them, instead of stopping there.
+  bool goOn = false;
+  // Where to keep each play's solution and a list of how the plays ended ("" keeps nothing).
+  std::string keepDir;
 };
 
 struct ReplayCheckReport {
   int plays = 0;
-  int completed = 0;  // live plays that finished the level (their replays finished it too)
-  int ranOut = 0;     // live plays stopped at the tick limit
+  int completed = 0;    // live plays that finished the level (their replays finished it too)
+  int ranOut = 0;       // live plays stopped at the tick limit
+  int died = 0;         // live plays a mummy ended
+  int diverged = 0;     // replays that went their own way
+  int notReplayed = 0;  // live plays that finished the level whose replays did not
   // Live plays compared only up to a tick whose action key threw or dug with a direction held:
   // a solution holds what the key did there, not the direction held with it.
   int cutShort = 0;
