@@ -44,7 +44,7 @@ struct Snapshot {
   int jcounter = 0, rectjump = 0, dx = 0, deep = 0, digingtimer = 0, digingcounter = 0,
       digframe = 0, dooropened = 0;
   data::exitdoors door{};
-  std::uint64_t items = 0, traps = 0, weapons = 0, cells = 0;
+  std::uint64_t items = 0, enemies = 0, traps = 0, weapons = 0, cells = 0;
   int code = 0, keys = 0, fire = 0;  // for the report: the tick's code, the direction held, fire
 
   static Snapshot of(const game::Game& g) {
@@ -70,6 +70,7 @@ struct Snapshot {
     s.dooropened = p.dooropened;
     s.door = g.exitdoor;
     s.items = hashRecords(w.itemlist);
+    s.enemies = hashRecords(w.enemylist);
     s.traps = hashRecords(w.traplist);
     s.weapons = hashRecords(w.weaponlist);
     StateHash h;
@@ -124,6 +125,7 @@ struct Snapshot {
     field("exit door timer", door.exittimer, o.door.exittimer);
     field("exit door step", door.exitstep, o.door.exitstep);
     field("items", static_cast<std::int64_t>(items != o.items), 0);
+    field("mummies", static_cast<std::int64_t>(enemies != o.enemies), 0);
     field("traps", static_cast<std::int64_t>(traps != o.traps), 0);
     field("weapons", static_cast<std::int64_t>(weapons != o.weapons), 0);
     field("cells", static_cast<std::int64_t>(cells != o.cells), 0);
@@ -216,17 +218,17 @@ void countMoves(const game::Game& g, const Snapshot& before, const Snapshot& aft
 std::string window(const std::vector<Snapshot>& live, const std::vector<Snapshot>& replayed,
                    int tick) {
   std::ostringstream out;
-  out << "\n  live tick: x y state tool jump-step frame steps (code keys fire) | replayed";
+  out << "\n  tick: x y state tool jump-step frame steps (code keys fire) | replayed";
   for (int t = std::max(1, tick - 12); t <= tick; ++t) {
     const data::players& a = live[static_cast<std::size_t>(t)].player;
-    const data::players& b = replayed[static_cast<std::size_t>(t + 1)].player;
+    const data::players& b = replayed[static_cast<std::size_t>(t)].player;
     out << "\n  " << t << ": " << a.x << " " << a.y << " " << a.state << " " << a.tool << " "
         << live[static_cast<std::size_t>(t)].jcounter << " " << a.frame << " " << a.stepcount
         << " (" << live[static_cast<std::size_t>(t)].code << " "
         << live[static_cast<std::size_t>(t)].keys << " " << live[static_cast<std::size_t>(t)].fire
         << ") | " << b.x << " " << b.y << " " << b.state << " " << b.tool << " "
-        << replayed[static_cast<std::size_t>(t + 1)].jcounter << " " << b.frame << " "
-        << b.stepcount << " (" << replayed[static_cast<std::size_t>(t + 1)].code << ")";
+        << replayed[static_cast<std::size_t>(t)].jcounter << " " << b.frame << " " << b.stepcount
+        << " (" << replayed[static_cast<std::size_t>(t)].code << ")";
   }
   return out.str();
 }
@@ -250,10 +252,6 @@ void setUpPlay(game::Game& g, const std::string& name, int demomode) {
   g.player.bonuspoints = 0;
   g.run.demomode = demomode;
 }
-
-// The ticks of standing a replay plays before the first tick of its live play: the recording
-// starts with one.
-constexpr int kLag = 1;
 
 // How a run of play ended: still playing at the tick limit, through the exit, or by dying.
 enum class End { Running, Completed, Died, Other };
@@ -332,12 +330,8 @@ std::string checkOnePlay(game::Game& g, platform::HeadlessBackend& backend, cons
   setUpPlay(g, name, 1);
   if (!startUserLevel(g)) return "the level could not be started again: " + g.world.msg;
   if (!g.run.demomode) return "the recorded solution could not be loaded";
-  // After replay tick t at t; the ticks before the live play's first are not compared.
-  std::vector<Snapshot> replayed(1 + kLag);
-  const int limit = (o.goOn && end == End::Completed ? ticks
-                     : comparable >= 0               ? compared
-                                                     : played) +
-                    kLag;
+  std::vector<Snapshot> replayed(1);  // after replay tick t at t, as `live`
+  const int limit = o.goOn && end == End::Completed ? ticks : comparable >= 0 ? compared : played;
   std::string first;  // the first difference
   int ended = 0;      // the replay tick that left play
   for (int t = 1; t <= limit && g.game.state == game::kStatePlay; ++t) {
@@ -345,22 +339,22 @@ std::string checkOnePlay(game::Game& g, platform::HeadlessBackend& backend, cons
     play::updategame(g);
     play::rendergame(g);
     if (g.game.state != game::kStatePlay) ended = t;
-    if (t <= kLag || t - kLag > compared) continue;
+    if (t > compared) continue;
     replayed.push_back(Snapshot::of(g));
     replayed.back().code = code;
-    const std::string d = replayed.back().differs(live[static_cast<std::size_t>(t - kLag)]);
+    const std::string d = replayed.back().differs(live[static_cast<std::size_t>(t)]);
     if (!d.empty() && first.empty()) {
-      first = "replay tick " + std::to_string(t) + " (live tick " + std::to_string(t - kLag) +
-              "): " + d + window(live, replayed, t - kLag);
+      first = "tick " + std::to_string(t) + ": " + d + window(live, replayed, t);
       if (!o.goOn) return first;
     }
   }
   const End replayEnd = endOf(g);
-  if (end == End::Completed && replayEnd != End::Completed) ++r.notReplayed;
-  if (first.empty() && ended != 0 && ended - kLag < compared)
+  // A play compared only part of the way may go where its solution cannot follow.
+  if (comparable < 0 && end == End::Completed && replayEnd != End::Completed) ++r.notReplayed;
+  if (first.empty() && ended != 0 && ended < compared)
     first = "the replay left play at tick " + std::to_string(ended) + ", the live play at " +
             std::to_string(played);
-  const int endsAt = end == End::Running ? 0 : played + kLag;
+  const int endsAt = end == End::Running ? 0 : played;
   if (first.empty() && comparable < 0 && (ended != endsAt || replayEnd != end))
     first = "the live play " + liveEnd + ", the replay " + endName(replayEnd) + " " +
             std::to_string(ended != 0 ? ended : limit);

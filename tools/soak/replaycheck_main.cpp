@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: sk-replaycheck --dir GAMEDIR [--plays N] [--ticks T] [--seed S] [--work DIR]\n"
     "                      [--go-on] [--keep DIR] STAGEFILE...\n"
-    "  Plays each STAGEFILE (a level without mummies) N times live (default 100), each play at\n"
+    "  Plays each STAGEFILE N times live (default 100), each play at\n"
     "  most T ticks (default 2000) with random keys from seed S (default 1), and replays each\n"
     "  play's recorded solution. Exits 1 when a replay differs from its play: at the first one,\n"
     "  or with --go-on after every play, counting them. --keep DIR keeps each play's solution\n"
