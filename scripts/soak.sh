@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The soak: the soak level played headless for a million ticks with seeded random keys, twice, side
-# by side, and beside them the replay check: mummy-free levels played live thousands of times,
-# each play replayed from the solution it recorded and compared tick by tick. Passes when both
-# runs go through (no crash, no hang, memory flat after the warm-up) and end with the same state
-# hash and the same picture, and every replay followed its play.
+# by side, and beside them the replay check: its levels (one with every kind of mummy) played
+# live thousands of times, each play replayed from the solution it recorded and compared tick by
+# tick. Passes when both runs go through (no crash, no hang, memory flat after the warm-up) and end
+# with the same state hash and the same picture, and every replay followed its play.
 #
 #   scripts/soak.sh BUILD [--replay-plays N] [sk-soak options...]
 #
@@ -45,6 +45,7 @@ replaycheck="$build/tools/soak/sk-replaycheck"
 if [ "$replay_plays" -gt 0 ]; then
   "$replaycheck" --dir "$build/game" --plays "$replay_plays" --ticks 2000 \
     "$build/tools/soak/replay-check.stage" "$build/tools/soak/replay-check-exit.stage" \
+    "$build/tools/soak/replay-check-mummies.stage" \
     >"$logs/replay" 2>&1 &
   replay=$!
 fi

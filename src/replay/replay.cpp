@@ -53,6 +53,14 @@ bool readsolution(game::Game& g, const std::vector<std::uint8_t>& bytes) {
   codes[n] = codes[n - 1];
   runs[n] = runs[n - 1];
   g.replay.totalactioncount = n;
+  // The first run was counted from the level's start as if that had been a tick of standing,
+  // which play never had: the replay begins past it, so that its first tick is the live play's
+  // first tick and the player keeps step with the mummies, which move from that tick on.
+  if (codes[0] == game::kActionIdle) {
+    const bool more = runs[0] > 1;
+    g.replay.actioncount = more ? 0 : 1;
+    g.replay.actionno = more ? 1 : 0;
+  }
   return true;
 }
 

@@ -17,6 +17,8 @@ inline constexpr int kTableSize = 5001;
 
 // Counts g.replay.actiontype into the run in progress, or stores the finished run and starts a
 // new one. Once the table is full further runs are no longer stored. Never called in a replay.
+// The counters a level starts with (code 0, no repeats) make its start one tick of standing
+// already counted, so the first stored run holds a tick before play's first.
 void recordaction(game::Game& g);
 
 // Writes the table as the solution of the level being played: g.shell.filepath +
@@ -30,6 +32,8 @@ std::vector<std::uint8_t> solutionbytes(const game::Game& g);
 
 // Fills the table from a solution file's bytes and sets totalactioncount. A count below 1 or
 // beyond the table, or fewer bytes than the count needs, refuses the file: false, table untouched.
+// A recording's first run of standing counts one tick more than play had (the level's start):
+// the replay is set to begin past it, at the live play's first tick.
 bool readsolution(game::Game& g, const std::vector<std::uint8_t>& bytes);
 
 // Reads the solution of the level about to be played into the table: a user level's from its

@@ -116,7 +116,7 @@ std::size_t firstwhere(const std::vector<json>& trace, std::size_t from, P pred)
 // Right all the way: off the ledge, over the gold, a jump on the way, into the door.
 constexpr const char* kRunRight = "0 down right\n100 hit space\n";
 
-TEST_F(EndToEnd, WalkingToTheDoorCompletesTheLevelAndItsSolutionReplaysOneTickLater) {
+TEST_F(EndToEnd, WalkingToTheDoorCompletesTheLevelAndItsSolutionReplaysInStepToTheExit) {
   const std::vector<json> live =
       play({"--keys", movie("right.movie", kRunRight), "--ticks", "1000"});
   ASSERT_FALSE(live.empty());
@@ -136,8 +136,8 @@ TEST_F(EndToEnd, WalkingToTheDoorCompletesTheLevelAndItsSolutionReplaysOneTickLa
   ASSERT_FALSE(demo.empty());
   EXPECT_EQ(demo.front()["demomode"], 1);
   EXPECT_EQ(demo.back()["result"], "completed");
-  EXPECT_EQ(demo.size(), live.size() + 1);
-  EXPECT_EQ(demo.back()["tick"].get<int>(), live.back()["tick"].get<int>() + 1);
+  EXPECT_EQ(demo.size(), live.size());
+  EXPECT_EQ(demo.back()["tick"], live.back()["tick"]);
   // A replay never writes the solution again.
   EXPECT_EQ(testing_support::readBytes(dir / "PlayerLevels" / kSolution), bytes);
 }
@@ -202,7 +202,7 @@ TEST_F(EndToEnd, TheTraceShowsWalkingJumpingFallingAndLeavingAtTheirSpeeds) {
 }
 
 // Turning round: the first tick of walking right after walking left and standing still moves
-// him at once, as the replay of that tick does a tick later, so the replay keeps his path.
+// him at once, as the replay of that tick does, so the replay keeps his path.
 TEST_F(EndToEnd, TurningRoundMovesAtOnceLiveAndInTheReplay) {
   const std::string keys = movie("turn.movie",
                                  "0 down right\n20 up right\n30 down left\n40 up left\n"
@@ -230,7 +230,7 @@ TEST_F(EndToEnd, TurningRoundMovesAtOnceLiveAndInTheReplay) {
   ASSERT_EQ(replayed.size(), 90u);
   for (std::size_t i = 0; i < 80; ++i) {
     for (const char* k : {"x", "y", "state", "facing"})
-      ASSERT_EQ(live[i]["player"][k], replayed[i + 1]["player"][k]) << "tick " << i + 1 << " " << k;
+      ASSERT_EQ(live[i]["player"][k], replayed[i]["player"][k]) << "tick " << i + 1 << " " << k;
   }
 }
 

@@ -245,17 +245,34 @@ TEST_F(ReplayPakTest, AShippedLevelWithoutASolutionInThePakIsPlayedLive) {
 // ---- Stepping a replay ----
 
 TEST_F(ReplayTest, EachDrawnTickCountsIntoTheEntryAndMovesOnWhenItsRunIsOver) {
-  writeBytes(userfile("STEP"), solution(2, {{2, 2}, {5, 0}, {0, 0}}));
-  loaduser("STEP");
-  ASSERT_EQ(g().run.demomode, 1);
-  std::vector<int> codes;
-  for (int t = 0; t < 6; ++t) {
-    codes.push_back(replay::replaycode(g()));
-    replay::replaystep(g());
+  // A recording's first run counts the level's start as a tick of standing that play never had:
+  // the replay passes over it, a whole entry when that tick is all the run holds. A first run of
+  // anything else is not the recording's start and is played in full.
+  struct Case {
+    const char* what;
+    Bytes file;
+    std::vector<int> codes;
+  };
+  const std::vector<Case> cases = {
+      {"standing first", solution(3, {{0, 2}, {2, 1}, {5, 0}, {0, 0}}), {0, 0, 2, 2, 5, 0, 0}},
+      {"the start alone", solution(3, {{0, 0}, {2, 1}, {5, 0}, {0, 0}}), {2, 2, 5, 0, 0, 0, 0}},
+      {"walking first", solution(2, {{2, 2}, {5, 0}, {0, 0}}), {2, 2, 2, 5, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g().replay = {};
+    writeBytes(userfile("STEP"), c.file);
+    loaduser("STEP");
+    ASSERT_EQ(g().run.demomode, 1);
+    std::vector<int> codes;
+    for (std::size_t t = 0; t < c.codes.size(); ++t) {
+      codes.push_back(replay::replaycode(g()));
+      replay::replaystep(g());
+    }
+    // Then the slot of the exit (which holds a copy of the entry before it) and the table beyond
+    // it read as no action: the solution says nothing more.
+    EXPECT_EQ(codes, c.codes);
   }
-  // Three ticks of 2, one of 5, then the slot of the exit (which holds a copy of entry 1) and
-  // the table beyond it read as no action: the solution says nothing more.
-  EXPECT_EQ(codes, (std::vector<int>{2, 2, 2, 5, 0, 0}));
   EXPECT_EQ(g().demo[0][2], 5);
 }
 

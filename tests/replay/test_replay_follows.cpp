@@ -1,7 +1,7 @@
 // A solution recorded in live play replays as the play went: many seeded random plays of levels
 // with every kind of move in them (walking, climbing, jumps, falls, digging, breaking walls,
 // throwing, doors, stones, room changes), each replayed from what it recorded and compared tick
-// by tick, one tick behind, to the same end. The soak runs the same check far longer.
+// by tick, in step, to the same end. The soak runs the same check far longer.
 #include <gtest/gtest.h>
 
 #include "build_config.h"
@@ -36,6 +36,27 @@ TEST(ReplayFollowsRecording, EveryRandomPlayIsReplayedTickForTickToTheSameEnd) {
     EXPECT_GT(ticks, 0) << what;
   // Almost every play is compared to its end.
   EXPECT_LT(r.cutShort, r.plays / 4);
+}
+
+// The same with every kind of mummy, which moves on its own from the first tick: the gold under
+// the player's feet and the exit a few steps to the right, so that many plays get out, some of
+// them just before a mummy, and many are caught. A replay out of step by a tick is caught by a
+// mummy at another tick, or where its play got out.
+TEST(ReplayFollowsRecording, PlaysAmongMummiesAreReplayedInStepToTheirExitOrDeath) {
+  soak::ReplayCheckOptions o;
+  o.gameDir = SANDKEEP_GAME_DIR;
+  o.levels = {SANDKEEP_BUILD_DIR "/tools/soak/replay-check-mummies.stage"};
+  o.seed = 3;
+  o.plays = 60;
+  o.ticks = 1500;
+  o.goOn = true;
+  soak::ReplayCheckReport r;
+  EXPECT_TRUE(soak::runReplayCheck(o, r)) << r.failure;
+  EXPECT_EQ(r.plays, 60);
+  EXPECT_EQ(r.diverged, 0);
+  EXPECT_EQ(r.notReplayed, 0);
+  EXPECT_GT(r.completed, 10);
+  EXPECT_GT(r.died, 10);
 }
 
 }  // namespace

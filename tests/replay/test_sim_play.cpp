@@ -251,8 +251,9 @@ TEST_F(SimPlayTest, TheStateIsTheSameTickForTickWithAndWithoutDrawing) {
     EXPECT_TRUE(fs::exists(fs::path(dumps) / f)) << f;
 }
 
-TEST_F(SimPlayTest, ARecordedRunReplaysTheSamePathOneTickLate) {
-  // The recording starts with one tick of standing, so the replay is one tick behind the play.
+TEST_F(SimPlayTest, ARecordedRunReplaysTheSamePathInStep) {
+  // The solution's first run counts the level's start as a tick of standing, which the replay
+  // passes over: its ticks are the play's ticks.
   const std::string movie =
       writefile("walk.movie", "0 down right\n40 up right\n55 down right\n80 up right\n");
   const std::string sol = (dir / "walk.sol").string();
@@ -260,9 +261,9 @@ TEST_F(SimPlayTest, ARecordedRunReplaysTheSamePathOneTickLate) {
             0)
       << err.str();
   const std::vector<json> live = lines();
-  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "101", "--trace", "--replay", sol}), 0) << err.str();
+  ASSERT_EQ(sim({"play", "LEVEL 1", "--ticks", "100", "--trace", "--replay", sol}), 0) << err.str();
   const std::vector<json> replayed = lines();
-  ASSERT_EQ(replayed.size(), live.size() + 1);
+  ASSERT_EQ(replayed.size(), live.size());
   // The ticks the finished runs cover: the run still going when play stopped is not stored, and
   // once the finished runs are over the replay has nothing more to do.
   const auto bytes = testing_support::readBytes(sol);
@@ -274,10 +275,10 @@ TEST_F(SimPlayTest, ARecordedRunReplaysTheSamePathOneTickLate) {
   // The walking animation runs on the tick count, so only where he is and what he does compare.
   for (std::size_t i = 0; i < covered; ++i) {
     for (const char* k : {"x", "y", "state", "facing", "roomx", "roomy"})
-      ASSERT_EQ(live[i]["player"][k], replayed[i + 1]["player"][k]) << "tick " << i + 1 << " " << k;
+      ASSERT_EQ(live[i]["player"][k], replayed[i]["player"][k]) << "tick " << i + 1 << " " << k;
   }
   EXPECT_EQ(live[covered]["player"]["x"], live[covered - 1]["player"]["x"]);
-  EXPECT_EQ(replayed[covered + 5]["player"]["x"], replayed[covered + 1]["player"]["x"]);
+  EXPECT_EQ(replayed[covered + 5]["player"]["x"], replayed[covered]["player"]["x"]);
 }
 
 TEST_F(SimPlayTest, VerifyListsEveryStageAndASummary) {
@@ -410,8 +411,53 @@ TEST_F(SimPlayTest, ALevelFinishedLiveAfterALongSideJumpIsFinishedByItsSolution)
   ASSERT_EQ(sim({"play", "LEDGE", "--user", "--demo", "--ticks", "1000"}), 0) << err.str();
   json replayed = lines()[0];
   EXPECT_EQ(replayed["result"], "completed");
-  EXPECT_EQ(replayed["tick"], 406);  // one tick behind: the recording starts with one of standing
+  EXPECT_EQ(replayed["tick"], 405);  // in step with the play
   EXPECT_EQ(replayed["player"]["x"], live["player"]["x"]);
+}
+
+TEST_F(SimPlayTest, ALivePlayThatEscapesAMummyByATickIsReplayedInStepToTheExit) {
+  const fs::path data = fs::path(SANDKEEP_SOURCE_DIR) / "tests" / "data-files";
+  fs::create_directories(dir / "PlayerLevels");
+  ASSERT_TRUE(testing_support::compileLevel(data / "replay-check-mummies.txt",
+                                            dir / "PlayerLevels" / "MUMMIES"));
+  const fs::path sol = dir / "PlayerLevels" / "MUMMIES.SOL";
+  const std::string movie = (data / "mummy-escape.movie").string();
+  // The margin is a tick: the same keys a tick later are caught, and leave no solution.
+  std::ifstream in(movie);
+  std::string later;
+  for (std::string line; std::getline(in, line);)
+    later += line.empty() || line[0] == '#'
+                 ? line + "\n"
+                 : std::to_string(std::stoi(line) + 1) + line.substr(line.find(' ')) + "\n";
+  const std::vector<std::string> live = {"play", "MUMMIES", "--user", "--ticks", "2000", "--trace"};
+  std::vector<std::string> run = live;
+  run.insert(run.end(), {"--keys", writefile("later.movie", later)});
+  ASSERT_EQ(sim(run), 0) << err.str();
+  EXPECT_EQ(lines().back()["result"], "died");
+  EXPECT_FALSE(fs::exists(sol));
+
+  run = live;
+  run.insert(run.end(), {"--keys", movie});
+  ASSERT_EQ(sim(run), 0) << err.str();
+  const std::vector<json> played = lines();
+  ASSERT_EQ(played.back()["result"], "completed");
+  ASSERT_TRUE(fs::exists(sol));
+  run = live;
+  run.push_back("--demo");
+  ASSERT_EQ(sim(run), 0) << err.str();
+  const std::vector<json> replayed = lines();
+  EXPECT_EQ(replayed.back()["result"], "completed");
+  ASSERT_EQ(replayed.size(), played.size());
+  // Tick for tick the same: the player (but for his walking picture, which runs on the keys
+  // held), the mummies, the door and the items.
+  for (std::size_t i = 0; i < played.size(); ++i) {
+    json a = played[i]["player"], b = replayed[i]["player"];
+    a.erase("animframe");
+    b.erase("animframe");
+    ASSERT_EQ(a, b) << "tick " << i + 1;
+    for (const char* k : {"enemies", "exitdoor", "items"})
+      ASSERT_EQ(played[i][k], replayed[i][k]) << "tick " << i + 1 << " " << k;
+  }
 }
 
 TEST_F(SimPlayTest, AUserLevelThatCannotBeReadIsRefusedWithItsReason) {
@@ -432,7 +478,7 @@ TEST_F(SimPlayTest, ARouteThatFinishesItsLevelBecomesASolutionThatReplaysToTheEx
   EXPECT_EQ(out.str(), "LEDGE: completed after 405 ticks\n");
   ASSERT_EQ(sim({"play", "LEDGE", "--user", "--replay", sol, "--ticks", "1000"}), 0) << err.str();
   EXPECT_EQ(lines()[0]["result"], "completed");
-  EXPECT_EQ(lines()[0]["tick"], 406);
+  EXPECT_EQ(lines()[0]["tick"], 405);
 }
 
 TEST_F(SimPlayTest, ARouteThatDoesNotFinishNamesTheLevelAndWhereThePlayerWas) {

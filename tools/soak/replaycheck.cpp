@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
@@ -43,7 +44,7 @@ struct Snapshot {
   int jcounter = 0, rectjump = 0, dx = 0, deep = 0, digingtimer = 0, digingcounter = 0,
       digframe = 0, dooropened = 0;
   data::exitdoors door{};
-  std::uint64_t items = 0, traps = 0, weapons = 0, cells = 0;
+  std::uint64_t items = 0, enemies = 0, traps = 0, weapons = 0, cells = 0;
   int code = 0, keys = 0, fire = 0;  // for the report: the tick's code, the direction held, fire
 
   static Snapshot of(const game::Game& g) {
@@ -69,6 +70,7 @@ struct Snapshot {
     s.dooropened = p.dooropened;
     s.door = g.exitdoor;
     s.items = hashRecords(w.itemlist);
+    s.enemies = hashRecords(w.enemylist);
     s.traps = hashRecords(w.traplist);
     s.weapons = hashRecords(w.weaponlist);
     StateHash h;
@@ -123,6 +125,7 @@ struct Snapshot {
     field("exit door timer", door.exittimer, o.door.exittimer);
     field("exit door step", door.exitstep, o.door.exitstep);
     field("items", static_cast<std::int64_t>(items != o.items), 0);
+    field("mummies", static_cast<std::int64_t>(enemies != o.enemies), 0);
     field("traps", static_cast<std::int64_t>(traps != o.traps), 0);
     field("weapons", static_cast<std::int64_t>(weapons != o.weapons), 0);
     field("cells", static_cast<std::int64_t>(cells != o.cells), 0);
@@ -215,17 +218,17 @@ void countMoves(const game::Game& g, const Snapshot& before, const Snapshot& aft
 std::string window(const std::vector<Snapshot>& live, const std::vector<Snapshot>& replayed,
                    int tick) {
   std::ostringstream out;
-  out << "\n  live tick: x y state tool jump-step frame steps (code keys fire) | replayed";
+  out << "\n  tick: x y state tool jump-step frame steps (code keys fire) | replayed";
   for (int t = std::max(1, tick - 12); t <= tick; ++t) {
     const data::players& a = live[static_cast<std::size_t>(t)].player;
-    const data::players& b = replayed[static_cast<std::size_t>(t + 1)].player;
+    const data::players& b = replayed[static_cast<std::size_t>(t)].player;
     out << "\n  " << t << ": " << a.x << " " << a.y << " " << a.state << " " << a.tool << " "
         << live[static_cast<std::size_t>(t)].jcounter << " " << a.frame << " " << a.stepcount
         << " (" << live[static_cast<std::size_t>(t)].code << " "
         << live[static_cast<std::size_t>(t)].keys << " " << live[static_cast<std::size_t>(t)].fire
         << ") | " << b.x << " " << b.y << " " << b.state << " " << b.tool << " "
-        << replayed[static_cast<std::size_t>(t + 1)].jcounter << " " << b.frame << " "
-        << b.stepcount << " (" << replayed[static_cast<std::size_t>(t + 1)].code << ")";
+        << replayed[static_cast<std::size_t>(t)].jcounter << " " << b.frame << " " << b.stepcount
+        << " (" << replayed[static_cast<std::size_t>(t)].code << ")";
   }
   return out.str();
 }
@@ -250,18 +253,44 @@ void setUpPlay(game::Game& g, const std::string& name, int demomode) {
   g.run.demomode = demomode;
 }
 
-// One live play and its replay. Empty when the replay kept step; otherwise where it did not.
+// How a run of play ended: still playing at the tick limit, through the exit, or by dying.
+enum class End { Running, Completed, Died, Other };
+
+End endOf(const game::Game& g) {
+  if (g.game.state == game::kStatePlay) return End::Running;
+  if (g.player.state == game::kLeaving) return End::Completed;
+  if (g.player.state == game::kDying) return End::Died;
+  return End::Other;
+}
+
+const char* endName(End e) {
+  switch (e) {
+    case End::Running:
+      return "running";
+    case End::Completed:
+      return "completed";
+    case End::Died:
+      return "died";
+    default:
+      return "left play";
+  }
+}
+
+// One live play and its replay. Empty when the replay kept step; otherwise where it did not. With
+// `goOn` the replay is played to its own end however it went, so the report says whether a
+// finished play's replay finished too.
 std::string checkOnePlay(game::Game& g, platform::HeadlessBackend& backend, const std::string& name,
-                         std::uint64_t seed, int ticks, ReplayCheckReport& r) {
+                         std::uint64_t seed, const ReplayCheckOptions& o, ReplayCheckReport& r,
+                         std::string& liveEnd) {
   platform::Runtime& rt = g.rt;
+  const int ticks = o.ticks;
   std::vector<Snapshot> live;
   setUpPlay(g, name, 0);
   if (!startUserLevel(g)) return "the level could not be started: " + g.world.msg;
   live.push_back(Snapshot::of(g));
   Keys keys(seed);
   keys.step(g, 0, backend.frames(), backend);
-  rt.Flip();  // the first keys are down when play starts
-  bool completed = false;
+  rt.Flip();            // the first keys are down when play starts
   int comparable = -1;  // the last tick a solution can hold; -1 while every tick so far is
   for (int t = 1; t <= ticks && g.game.state == game::kStatePlay; ++t) {
     play::updategame(g);
@@ -272,7 +301,6 @@ std::string checkOnePlay(game::Game& g, platform::HeadlessBackend& backend, cons
     live.back().fire = g.play.fire;
     if (comparable < 0 && beyondSolution(g, live[live.size() - 2].player)) comparable = t - 1;
     countMoves(g, live[live.size() - 2], live.back(), r.moves);
-    completed = g.game.state != game::kStatePlay && g.player.state == game::kLeaving;
     keys.step(g, t, backend.frames(), backend);
   }
   keys.release(g, backend.frames(), backend);
@@ -281,14 +309,17 @@ std::string checkOnePlay(game::Game& g, platform::HeadlessBackend& backend, cons
   const int compared = comparable < 0 ? played : comparable;
   if (comparable >= 0) ++r.cutShort;
   r.ticks += compared;
-  if (g.game.state == game::kStatePlay) {
-    // Stopped at the limit: the run in progress is stored, as the exit would store it, and the
-    // table saved as the level's solution.
-    ++r.ranOut;
+  const End end = endOf(g);
+  liveEnd = std::string(endName(end)) + " " + std::to_string(played);
+  if (end == End::Running || end == End::Died) {
+    // Stopped at the limit or dead: the run in progress is stored, as the exit would store it,
+    // and the table saved as the level's solution.
+    if (end == End::Running) ++r.ranOut;
+    if (end == End::Died) ++r.died;
     g.replay.actiontype = game::kActionExit;
     replay::recordaction(g);
     if (!replay::savereplay(g)) return "the recorded run could not be saved";
-  } else if (completed) {
+  } else if (end == End::Completed) {
     ++r.completed;
   } else {
     return "the live play left play in state " + std::to_string(g.game.state) + " at tick " +
@@ -299,29 +330,51 @@ std::string checkOnePlay(game::Game& g, platform::HeadlessBackend& backend, cons
   setUpPlay(g, name, 1);
   if (!startUserLevel(g)) return "the level could not be started again: " + g.world.msg;
   if (!g.run.demomode) return "the recorded solution could not be loaded";
-  std::vector<Snapshot> replayed(2);  // after replay tick t at t; the first two are not compared
-  for (int t = 1; t <= compared + 1; ++t) {
-    if (g.game.state != game::kStatePlay)
-      return "the replay left play at tick " + std::to_string(t - 1) + ", the live play at " +
-             std::to_string(played);
+  std::vector<Snapshot> replayed(1);  // after replay tick t at t, as `live`
+  const int limit = o.goOn && end == End::Completed ? ticks : comparable >= 0 ? compared : played;
+  std::string first;  // the first difference
+  int ended = 0;      // the replay tick that left play
+  for (int t = 1; t <= limit && g.game.state == game::kStatePlay; ++t) {
     const int code = replay::replaycode(g);
     play::updategame(g);
     play::rendergame(g);
-    if (t < 2) continue;  // the tick of standing the recording starts with
+    if (g.game.state != game::kStatePlay) ended = t;
+    if (t > compared) continue;
     replayed.push_back(Snapshot::of(g));
     replayed.back().code = code;
-    const std::string d = replayed.back().differs(live[static_cast<std::size_t>(t - 1)]);
-    if (!d.empty())
-      return "replay tick " + std::to_string(t) + " (live tick " + std::to_string(t - 1) +
-             "): " + d + window(live, replayed, t - 1);
+    const std::string d = replayed.back().differs(live[static_cast<std::size_t>(t)]);
+    if (!d.empty() && first.empty()) {
+      first = "tick " + std::to_string(t) + ": " + d + window(live, replayed, t);
+      if (!o.goOn) return first;
+    }
   }
-  if (comparable >= 0) return "";
-  if (completed && g.game.state == game::kStatePlay)
-    return "the live play finished at tick " + std::to_string(played) +
-           ", the replay did not finish at " + std::to_string(played + 1);
-  if (!completed && g.game.state != game::kStatePlay)
-    return "the replay left play, the live play went on";
-  return "";
+  const End replayEnd = endOf(g);
+  // A play compared only part of the way may go where its solution cannot follow.
+  if (comparable < 0 && end == End::Completed && replayEnd != End::Completed) ++r.notReplayed;
+  if (first.empty() && ended != 0 && ended < compared)
+    first = "the replay left play at tick " + std::to_string(ended) + ", the live play at " +
+            std::to_string(played);
+  const int endsAt = end == End::Running ? 0 : played;
+  if (first.empty() && comparable < 0 && (ended != endsAt || replayEnd != end))
+    first = "the live play " + liveEnd + ", the replay " + endName(replayEnd) + " " +
+            std::to_string(ended != 0 ? ended : limit);
+  if (!first.empty()) ++r.diverged;
+  return first;
+}
+
+// The play's solution kept as STEM-SEED.SOL in the keep folder, and a line for it in plays.txt
+// there: the stage file, the seed and how the live play ended, at which tick.
+void keep(const ReplayCheckOptions& o, const PlayFolder& folder, const std::string& name,
+          std::size_t level, std::uint64_t seed, const std::string& liveEnd) {
+  const fs::path dir = o.keepDir;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const std::string kept =
+      fs::path(o.levels[level]).stem().string() + "-" + std::to_string(seed) + ".SOL";
+  fs::copy_file(folder.path() / "PlayerLevels" / (name + ".SOL"), dir / kept,
+                fs::copy_options::overwrite_existing, ec);
+  std::ofstream(dir / "plays.txt", std::ios::app)
+      << o.levels[level] << " " << seed << " " << liveEnd << " " << kept << "\n";
 }
 
 }  // namespace
@@ -351,19 +404,20 @@ bool runReplayCheck(const ReplayCheckOptions& o, ReplayCheckReport& r) {
       for (int play = 0; play < o.plays; ++play) {
         const std::uint64_t seed = o.seed * 1000003u + level * 7919u + static_cast<unsigned>(play);
         ++r.plays;
-        const std::string d = checkOnePlay(g, backend, name, seed, o.ticks, r);
-        if (!d.empty()) {
+        std::string liveEnd;
+        const std::string d = checkOnePlay(g, backend, name, seed, o, r, liveEnd);
+        if (!o.keepDir.empty()) keep(o, folder, name, level, seed, liveEnd);
+        if (!d.empty() && r.failure.empty())
           r.failure = fs::path(o.levels[level]).filename().string() + ", play " +
                       std::to_string(play) + " (seed " + std::to_string(seed) + "): " + d;
-          return false;
-        }
+        if (!d.empty() && !o.goOn) return false;
       }
     } catch (const platform::EndProgram& e) {
       r.failure = "the game stopped (" + e.reason + ")";
       return false;
     }
   }
-  return true;
+  return r.failure.empty();
 }
 
 }  // namespace soak

@@ -1,8 +1,7 @@
 // The promise every solution rests on, checked over many seeded random plays: a level played live
-// records a solution whose replay follows the live run tick for tick, one tick behind (the
-// recording starts with a tick of standing), to the same end. Levels for the check hold no
-// mummies: they move on their own from the first tick, so the world of a replay one tick behind
-// is not the live world one tick later.
+// records a solution whose replay follows the live run tick for tick, in step, to the same end:
+// the player, the mummies, the items, traps, weapons and cells after every tick, and the exit or
+// the death at the same tick.
 #pragma once
 
 #include <array>
@@ -19,12 +18,20 @@ struct ReplayCheckOptions {
   std::uint64_t seed = 1;
   int plays = 100;   // live plays of each level
   int ticks = 2000;  // the longest a live play goes on
+  // Go on past a replay that differs from its play, counting them, instead of stopping there.
+  bool goOn = false;
+  // Where to keep each play's solution and a list of how the plays ended ("" keeps nothing).
+  std::string keepDir;
 };
 
 struct ReplayCheckReport {
   int plays = 0;
-  int completed = 0;  // live plays that finished the level (their replays finished it too)
+  int completed = 0;  // live plays that finished the level
   int ranOut = 0;     // live plays stopped at the tick limit
+  int died = 0;       // live plays a mummy ended
+  int diverged = 0;   // replays that went their own way
+  // Live plays compared to their end that finished the level whose replays did not.
+  int notReplayed = 0;
   // Live plays compared only up to a tick whose action key threw or dug with a direction held:
   // a solution holds what the key did there, not the direction held with it.
   int cutShort = 0;

@@ -11,10 +11,12 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sk-replaycheck --dir GAMEDIR [--plays N] [--ticks T] [--seed S] [--work DIR]\n"
-    "                      STAGEFILE...\n"
-    "  Plays each STAGEFILE (a level without mummies) N times live (default 100), each play at\n"
+    "                      [--go-on] [--keep DIR] STAGEFILE...\n"
+    "  Plays each STAGEFILE N times live (default 100), each play at\n"
     "  most T ticks (default 2000) with random keys from seed S (default 1), and replays each\n"
-    "  play's recorded solution. Exits 1 when a replay differs from its play.\n";
+    "  play's recorded solution. Exits 1 when a replay differs from its play: at the first one,\n"
+    "  or with --go-on after every play, counting them. --keep DIR keeps each play's solution\n"
+    "  in DIR with a line in DIR/plays.txt saying how its live play ended.\n";
 
 }  // namespace
 
@@ -28,6 +30,10 @@ int main(int argc, char** argv) {
       o.gameDir = argv[++i];
     } else if (a == "--work" && hasValue) {
       o.workDir = argv[++i];
+    } else if (a == "--keep" && hasValue) {
+      o.keepDir = argv[++i];
+    } else if (a == "--go-on") {
+      o.goOn = true;
     } else if (a == "--plays" && hasValue && sim::parseWholeNumber(argv[i + 1], 1, 999999999, n)) {
       o.plays = static_cast<int>(n);
       ++i;
@@ -54,7 +60,9 @@ int main(int argc, char** argv) {
   const auto& m = r.moves;
   std::cout << "plays " << r.plays << " (" << r.completed << " finished, " << r.ranOut
             << " stopped at the tick limit, " << r.cutShort
-            << " compared up to an action key with a direction held)\n"
+            << " compared up to an action key with a direction held, " << r.died << " died)\n"
+            << "replays " << r.diverged << " went their own way, " << r.notReplayed
+            << " of the finished plays did not finish\n"
             << "ticks " << r.ticks << "\n"
             << "moves walking " << m.walking << ", climbing " << m.climbing << ", jumping "
             << m.jumping << ", falling " << m.falling << ", breaking " << m.breaking << ", digging "
