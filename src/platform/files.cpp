@@ -374,13 +374,14 @@ bool FileSystem::readAll(const std::string& gamePath, std::vector<std::uint8_t>&
   return ok;
 }
 
-bool FileSystem::writeAllSafely(const std::string& gamePath,
-                                const std::vector<std::uint8_t>& bytes) {
+WriteResult FileSystem::writeAllSafely(const std::string& gamePath,
+                                       const std::vector<std::uint8_t>& bytes) {
   const std::string host = resolve(gamePath);
-  if (host.empty() || typeOf(host) == fs::file_type::directory) return false;
+  if (host.empty()) return {WriteError::NotWritable};  // a drive that is not there
+  if (typeOf(host) == fs::file_type::directory) return {WriteError::FolderInTheWay};
   const auto want = static_cast<std::int64_t>(bytes.size());
   const auto allowed = static_cast<std::size_t>(grant(writeBudget_, want));
-  return hostfs::replaceFile(host, bytes.data(), bytes.size(), allowed);
+  return {hostfs::replaceFile(host, bytes.data(), bytes.size(), allowed, budgetError_)};
 }
 
 std::string FileSystem::scratchFolder() {

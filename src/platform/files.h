@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/handles.h"
+#include "platform/safewrite.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -47,7 +48,8 @@ class FileSystem {
   bool renameFile(const std::string& from, const std::string& to);  // replaces `to`
   bool readAll(const std::string& gamePath, std::vector<std::uint8_t>& out) const;
   // Writes beside the target and renames over it, so a failure never destroys the old file.
-  bool writeAllSafely(const std::string& gamePath, const std::vector<std::uint8_t>& bytes);
+  // True when written, otherwise with why it was not.
+  WriteResult writeAllSafely(const std::string& gamePath, const std::vector<std::uint8_t>& bytes);
 
   // Open files. Handles start at 1; 0 means the file could not be opened.
   File readFile(const std::string& gamePath);   // existing file, reading
@@ -72,8 +74,12 @@ class FileSystem {
   // "" when no such folder can be made or reached.
   std::string scratchFolder();
 
-  // Tests only: every write fails once this many more bytes have been written.
-  void failWritesAfter(std::optional<std::int64_t> bytes) { writeBudget_ = bytes; }
+  // Tests only: every write fails once this many more bytes have been written; a safe write that
+  // fails so says `error` (a disk that fills up part way, unless told otherwise).
+  void failWritesAfter(std::optional<std::int64_t> bytes, WriteError error = WriteError::DiskFull) {
+    writeBudget_ = bytes;
+    budgetError_ = error;
+  }
 
  private:
   struct OpenFile;
@@ -86,6 +92,7 @@ class FileSystem {
   HandleTable<OpenFile> files_;
   HandleTable<Listing> dirs_;
   std::optional<std::int64_t> writeBudget_;
+  WriteError budgetError_ = WriteError::DiskFull;
   std::string scratchHost_;  // host path of scratchFolder(), "" until it is made
 };
 

@@ -1,6 +1,7 @@
 #include "shell/mainmenu.h"
 
 #include <string>
+#include <utility>
 
 #include "build_config.h"
 #include "data/pak.h"
@@ -25,6 +26,8 @@ enum Entry { kPlay, kInstructions, kTutorials, kEditor, kOptions, kQuit };
 constexpr int kEntries = 6;
 constexpr int kFirstPos = 327;
 constexpr int kEntryHeight = 44;
+// The line of a note above the entries.
+constexpr int kNoteY = 300;
 
 // The options screen's seven rows, 40 pixels apart from y 220.
 enum Row { kDifficulty, kControls, kRedefine, kMusic, kEffects, kScreenMode, kExit };
@@ -295,6 +298,9 @@ void mainmenu(game::Game& g) {
   game::Menu& m = g.menu;
   selectentry(g, kPlay);
   rt.MoveMouse(405, 355);
+  // A file the last finished level could not write (the tutorials and the last level end here)
+  // is told on this visit of the menu.
+  const std::string note = std::exchange(g.shell.writenote, "");
 
   while (g.game.state == game::kStateMainMenu) {
     rt.DrawBlock(a.title, 0, 0);
@@ -328,6 +334,7 @@ void mainmenu(game::Game& g) {
     rt.Color(255, 255, 255);
     rt.Text(760, 0, "v1.50");
     animatearrow(g, 250, m.pos + 10);
+    if (!note.empty()) render::helpbox(g, note, kNoteY);
     drawpointer(g);
 
     if (rt.KeyHit(key::kEsc)) game::quit(g);

@@ -48,7 +48,7 @@ bool writeprefs(game::Game& g) {
   std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(g.shell.mode & 255)};
   // The usual sharp scaling keeps the file the single byte it always was.
   if (g.shell.scaling == 1) bytes.push_back(1);
-  return g.rt.files().writeAllSafely(game::playerfile(g, "prefs.ini"), bytes);
+  return static_cast<bool>(g.rt.files().writeAllSafely(game::playerfile(g, "prefs.ini"), bytes));
 }
 
 void keepdisplaymode(game::Game& g, platform::DisplayMode mode) {

@@ -234,7 +234,9 @@ TEST_F(FilesTest, NamesInOtherLettersAreTheSameFile) {
        {{"dkeys.cfg", "new"}}},
       {"safe write over other letters",
        {{"dkeys.cfg", "old"}},
-       [](FileSystem& f) { return f.writeAllSafely("DKEYS.CFG", bytesOf("new")); },
+       [](FileSystem& f) {
+         return static_cast<bool>(f.writeAllSafely("DKEYS.CFG", bytesOf("new")));
+       },
        true,
        {{"dkeys.cfg", "new"}}},
       {"update in other letters",
