@@ -181,7 +181,15 @@ struct FileSystem::OpenFile {
   Op last = Op::None;
 
   OpenFile(std::FILE* f, bool r, bool w) : fp(f), readable(r), writable(w) {}
-  ~OpenFile() { std::fclose(fp); }
+  ~OpenFile() {
+    if (fp != nullptr) std::fclose(fp);
+  }
+  // False when what was still buffered could not be written (a disk that filled up).
+  bool close() {
+    const bool ok = std::fclose(fp) == 0;
+    fp = nullptr;
+    return ok;
+  }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
 
@@ -436,8 +444,11 @@ bool FileSystem::spendBudget(std::int64_t bytes) {
   return grant(writeBudget_, bytes) == bytes;
 }
 
-void FileSystem::closeFile(File f) {
+bool FileSystem::closeFile(File f) {
+  OpenFile* o = file(f);
+  const bool closed = o != nullptr && o->close();
   files_.remove(f);
+  return closed;
 }
 
 int FileSystem::readByte(File f) {

@@ -55,7 +55,8 @@ class FileSystem {
   File readFile(const std::string& gamePath);   // existing file, reading
   File writeFile(const std::string& gamePath);  // created or truncated, writing
   File openFile(const std::string& gamePath);   // existing file, reading and writing
-  void closeFile(File f);
+  // False when the file was not open, or when bytes still on their way could not be written.
+  bool closeFile(File f);
   int readByte(File f);  // 0 past the end
   bool writeByte(File f, int value);
   int readInt(File f);  // little-endian; missing bytes read as 0
