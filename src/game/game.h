@@ -59,8 +59,8 @@ struct Shell {
   // the per-user data folder when the game's folder cannot be written. Ends in a separator.
   std::string userpath;
   // A file the player's last finished level should have written and could not (the solution, the
-  // progress), said once on the next screen: the level's title screen or the main menu. "" when
-  // there is none.
+  // progress), said once on the next screen: the level's title screen or the main menu; or the
+  // keys the dialogue could not save, said on the options screen. "" when there is none.
   std::string writenote;
   int load = 0;  // the loading bar's progress, two pixels a step
   platform::Channel sfx = 0;

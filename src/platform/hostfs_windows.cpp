@@ -56,7 +56,6 @@ WriteError errorOf(DWORD error) {
   switch (error) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_QUOTA_EXCEEDED:
       return WriteError::DiskFull;
     case ERROR_FILENAME_EXCED_RANGE:
       return WriteError::NameTooLong;

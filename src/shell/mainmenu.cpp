@@ -151,6 +151,12 @@ void optionsscreen(game::Game& g) {
   filloptiontexts(g);
   rt.SetFont(a.fntsmall);
   int selection = 0;
+  std::string note;  // a setting that could not be saved, and the row it was chosen on
+  int noterow = -1;
+  auto tellfailure = [&](const platform::WriteResult& written, int row) {
+    note = written ? "" : "Your screen mode could not be saved: " + written.reason() + ".";
+    noterow = row;
+  };
   rt.MoveMouse(318, 228);
   std::string difficulty = s.difficulity == game::kNormal ? "NORMAL" : "HARD";
   s.cont = s.control == 0 ? "KEYBOARD" : "JOYSTICK";
@@ -203,7 +209,10 @@ void optionsscreen(game::Game& g) {
     }
 
     render::displaytext(g, g.tables.option[selection], 250, rowy(selection), 0, 0);
-    render::helpbox(g, g.tables.option[selection + 8], 150);
+    // A setting that could not be saved is said in the help line's place until another row is
+    // chosen.
+    if (selection != noterow) note.clear();
+    render::helpbox(g, note.empty() ? g.tables.option[selection + 8] : note, 150);
     animatearrow(g, 230, 210 + kRowHeight * selection);
     drawpointer(g);
     render::flashingmsg(g, "%  #$ TO MOVE  -  SPACE/ENTER TO SELECT  %", 1000, 0, 580, 1, 0);
@@ -227,7 +236,7 @@ void optionsscreen(game::Game& g) {
     if ((minus | plus) != 0 && selection == kScreenMode) {
       s.scaling = 1 - s.scaling;
       rt.SetSharpScaling(s.scaling == 0);
-      writeprefs(g);
+      tellfailure(writeprefs(g), selection);
     }
 
     if (selecthit(g)) {
@@ -253,6 +262,8 @@ void optionsscreen(game::Game& g) {
           data::openpak(rt.files(), g.pak, "DATA.BIN");
           resetredefinition(g);
           redfinekeys(g);
+          note = std::exchange(g.shell.writenote, "");
+          noterow = selection;
           // A click made while the keys were asked for must not start the dialogue again.
           rt.FlushKeys();
           rt.FlushMouse();
@@ -271,7 +282,7 @@ void optionsscreen(game::Game& g) {
         case kScreenMode:
           s.mode = (s.mode + 1) % 3;
           s.md = modelabel(s.mode);
-          writeprefs(g);
+          tellfailure(writeprefs(g), selection);
           break;
         case kExit:
           g.game.state = game::kStateLeaveOptions;

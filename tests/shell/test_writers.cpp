@@ -116,7 +116,7 @@ TEST_F(WritersTest, ScreenModeSetting) {
       dir / "prefs.ini", Bytes{1},
       [&] {
         g.shell.mode = 2;
-        return shell::writeprefs(g);
+        return static_cast<bool>(shell::writeprefs(g));
       },
       [&] { EXPECT_EQ(g.shell.mode, 2); });
   // With no file at all and a folder that takes nothing, start-up's first reading still gives
