@@ -91,9 +91,9 @@ bool extract(platform::FileSystem& fs, const Pak& p, int i, const std::string& c
 
   const platform::File out = fs.writeFile(copyName);
   if (out == 0) return false;
-  const bool written =
-      bytes.empty() || fs.writeBytes(out, bytes.data(), p.paksize[i]) == p.paksize[i];
-  fs.closeFile(out);
+  bool written = bytes.empty() || fs.writeBytes(out, bytes.data(), p.paksize[i]) == p.paksize[i];
+  // A full disk may only say so when the last buffered bytes go out, at the close.
+  written = fs.closeFile(out) && written;
   if (!written) fs.deleteFile(copyName);
   return written;
 }

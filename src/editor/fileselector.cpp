@@ -7,6 +7,7 @@
 
 #include "game/game.h"
 #include "platform/keys.h"
+#include "platform/safewrite.h"
 
 namespace editor {
 
@@ -125,6 +126,8 @@ int grab_files(game::Game& g, const std::string& folder, const std::string& filt
   while (f.file_count < kMaxEntries) {
     std::string name = g.rt.NextFile(dir);
     if (name.empty()) break;
+    // What a write killed half-way left is no level (the next start removes it).
+    if (platform::isWriteLeftover(name)) continue;
     const std::string path = folder + name;
     const int type = g.rt.FileType(path);
     if (type != 2 && !filter.empty() && !extensionListed(name, filter)) continue;

@@ -5,6 +5,9 @@ namespace game {
 
 // Frames a message stays on the hint line.
 inline constexpr int kMessageFrames = 500;
+// Pixels the hint line's text may take, from x 90 (where it starts) to the right edge of the
+// lower panel's text field.
+inline constexpr int kHintLineWidth = 540;
 
 struct EditorState {
   int show = 0;        // 1 = palette, lower strip, rooms grid and status texts on screen

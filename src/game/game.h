@@ -58,6 +58,10 @@ struct Shell {
   // The folder of the player's own files (settings, keys, progress, PlayerLevels): apppath, or
   // the per-user data folder when the game's folder cannot be written. Ends in a separator.
   std::string userpath;
+  // A file the player's last finished level should have written and could not (the solution, the
+  // progress), said once on the next screen: the level's title screen or the main menu; or the
+  // keys the dialogue could not save, said on the options screen. "" when there is none.
+  std::string writenote;
   int load = 0;  // the loading bar's progress, two pixels a step
   platform::Channel sfx = 0;
   platform::Channel song = 0;

@@ -24,7 +24,7 @@ void readprogress(Game& g) {
 
 namespace game {
 
-bool writeprogress(Game& g) {
+platform::WriteResult writeprogress(Game& g) {
   std::vector<std::uint8_t> bytes(kShippedLevels);
   for (int level = 1; level <= kShippedLevels; ++level)
     bytes[level - 1] = static_cast<std::uint8_t>(g.played[level] & 255);

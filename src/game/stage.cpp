@@ -130,6 +130,19 @@ void enterstage(game::Game& g, const StageFile& s) {
   }
 }
 
+// "Could not save NAME: REASON", short enough for the editor's hint line, which shows it in the
+// small font from x 90 to the right edge of the lower panel: a long name loses its end to "...",
+// the reason is always shown whole.
+std::string savefailure(game::Game& g, const std::string& name, const std::string& reason) {
+  platform::Runtime& rt = g.rt;
+  rt.SetFont(g.assets.fntsmall);
+  auto line = [&](const std::string& shown) { return "Could not save " + shown + ": " + reason; };
+  if (rt.StringWidth(line(name)) <= kHintLineWidth) return line(name);
+  std::string cut = name;
+  while (!cut.empty() && rt.StringWidth(line(cut + "...")) > kHintLineWidth) cut.pop_back();
+  return line(cut + "...");
+}
+
 }  // namespace
 
 void loadstage(game::Game& g, const std::string& name) {
@@ -168,14 +181,12 @@ bool savestage(game::Game& g, const std::string& name) {
   std::vector<std::uint8_t> bytes;
   std::string why;
   if (!encodestage(stagefromworld(w, g.player, g.exitdoor), bytes, why)) {
-    w.msg = "Could not save " + name + ": " + why;
+    w.msg = savefailure(g, name, why);
     return false;
   }
   const std::string path = g.shell.filepath + name;
-  if (!files.writeAllSafely(path, bytes)) {
-    w.msg = "Could not save " + name +
-            (files.fileType(path) == 2 ? ": a folder of that name is in the way"
-                                       : ": the folder cannot be written");
+  if (const platform::WriteResult written = files.writeAllSafely(path, bytes); !written) {
+    w.msg = savefailure(g, name, written.reason());
     return false;
   }
   w.sn = name;

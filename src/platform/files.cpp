@@ -181,7 +181,15 @@ struct FileSystem::OpenFile {
   Op last = Op::None;
 
   OpenFile(std::FILE* f, bool r, bool w) : fp(f), readable(r), writable(w) {}
-  ~OpenFile() { std::fclose(fp); }
+  ~OpenFile() {
+    if (fp != nullptr) std::fclose(fp);
+  }
+  // False when what was still buffered could not be written (a disk that filled up).
+  bool close() {
+    const bool ok = std::fclose(fp) == 0;
+    fp = nullptr;
+    return ok;
+  }
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
 
@@ -374,13 +382,14 @@ bool FileSystem::readAll(const std::string& gamePath, std::vector<std::uint8_t>&
   return ok;
 }
 
-bool FileSystem::writeAllSafely(const std::string& gamePath,
-                                const std::vector<std::uint8_t>& bytes) {
+WriteResult FileSystem::writeAllSafely(const std::string& gamePath,
+                                       const std::vector<std::uint8_t>& bytes) {
   const std::string host = resolve(gamePath);
-  if (host.empty() || typeOf(host) == fs::file_type::directory) return false;
+  if (host.empty()) return {WriteError::NotWritable};  // a drive that is not there
+  if (typeOf(host) == fs::file_type::directory) return {WriteError::FolderInTheWay};
   const auto want = static_cast<std::int64_t>(bytes.size());
   const auto allowed = static_cast<std::size_t>(grant(writeBudget_, want));
-  return hostfs::replaceFile(host, bytes.data(), bytes.size(), allowed);
+  return {hostfs::replaceFile(host, bytes.data(), bytes.size(), allowed, budgetError_)};
 }
 
 std::string FileSystem::scratchFolder() {
@@ -435,8 +444,11 @@ bool FileSystem::spendBudget(std::int64_t bytes) {
   return grant(writeBudget_, bytes) == bytes;
 }
 
-void FileSystem::closeFile(File f) {
+bool FileSystem::closeFile(File f) {
+  OpenFile* o = file(f);
+  const bool closed = o != nullptr && o->close();
   files_.remove(f);
+  return closed;
 }
 
 int FileSystem::readByte(File f) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/handles.h"
+#include "platform/safewrite.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -47,13 +48,15 @@ class FileSystem {
   bool renameFile(const std::string& from, const std::string& to);  // replaces `to`
   bool readAll(const std::string& gamePath, std::vector<std::uint8_t>& out) const;
   // Writes beside the target and renames over it, so a failure never destroys the old file.
-  bool writeAllSafely(const std::string& gamePath, const std::vector<std::uint8_t>& bytes);
+  // True when written, otherwise with why it was not.
+  WriteResult writeAllSafely(const std::string& gamePath, const std::vector<std::uint8_t>& bytes);
 
   // Open files. Handles start at 1; 0 means the file could not be opened.
   File readFile(const std::string& gamePath);   // existing file, reading
   File writeFile(const std::string& gamePath);  // created or truncated, writing
   File openFile(const std::string& gamePath);   // existing file, reading and writing
-  void closeFile(File f);
+  // False when the file was not open, or when bytes still on their way could not be written.
+  bool closeFile(File f);
   int readByte(File f);  // 0 past the end
   bool writeByte(File f, int value);
   int readInt(File f);  // little-endian; missing bytes read as 0
@@ -72,8 +75,12 @@ class FileSystem {
   // "" when no such folder can be made or reached.
   std::string scratchFolder();
 
-  // Tests only: every write fails once this many more bytes have been written.
-  void failWritesAfter(std::optional<std::int64_t> bytes) { writeBudget_ = bytes; }
+  // Tests only: every write fails once this many more bytes have been written; a safe write that
+  // fails so says `error` (a disk that fills up part way, unless told otherwise).
+  void failWritesAfter(std::optional<std::int64_t> bytes, WriteError error = WriteError::DiskFull) {
+    writeBudget_ = bytes;
+    budgetError_ = error;
+  }
 
  private:
   struct OpenFile;
@@ -86,6 +93,7 @@ class FileSystem {
   HandleTable<OpenFile> files_;
   HandleTable<Listing> dirs_;
   std::optional<std::int64_t> writeBudget_;
+  WriteError budgetError_ = WriteError::DiskFull;
   std::string scratchHost_;  // host path of scratchFolder(), "" until it is made
 };
 

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "platform/safewrite.h"
+
 namespace platform::hostfs {
 
 // The drives a new file layer starts with: upper-case letter -> host root ending in '/'. On POSIX
@@ -19,12 +21,14 @@ std::map<char, std::string> defaultDrives();
 // Windows); an empty `p` is the current folder.
 std::string absolute(const std::filesystem::path& p);
 
-// Writes the first `writable` of `count` bytes to a fresh file beside `host`, makes them lasting,
+// Writes the first `writable` of `count` bytes to a fresh file of a short hidden name in the
+// folder of `host` (".sk-XXXXXX", whatever the length of `host`'s own name), makes them lasting,
 // and replaces `host` with it in one step, so that `host` is at every moment either the old file
-// or the whole new one. Fails, leaving `host` as it was and no new file behind, when any step fails
-// or when `writable` < `count` (a disk that fills up part way).
-bool replaceFile(const std::string& host, const std::uint8_t* bytes, std::size_t count,
-                 std::size_t writable);
+// or the whole new one. Fails, leaving `host` as it was and no new file behind, when any step
+// fails, saying why, or with `shortfall` when `writable` < `count` (a disk that fills up part
+// way, as tests make it).
+WriteError replaceFile(const std::string& host, const std::uint8_t* bytes, std::size_t count,
+                       std::size_t writable, WriteError shortfall);
 
 // A new empty folder in the host's place for temporary files that only this user may enter; its
 // host path, or "" when none can be made.
@@ -45,7 +49,8 @@ inline std::string withoutTrailingSlash(std::string path) {
 // "Sandkeep Ruzo" in the roaming application data folder. "" when the system has none.
 std::string userDataFolder();
 
-// True when a file can be made, written and removed in the host folder.
-bool folderWritable(const std::string& host);
+// Whether a file can be made, written and removed in the host folder: NoError when it can,
+// otherwise why not (a full disk is told apart from a folder that may not be written).
+WriteError probeFolder(const std::string& host);
 
 }  // namespace platform::hostfs

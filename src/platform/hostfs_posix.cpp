@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <system_error>
 
@@ -23,13 +24,50 @@ std::string absolute(const fs::path& p) {
   return full.lexically_normal().string();
 }
 
-bool replaceFile(const std::string& host, const std::uint8_t* bytes, std::size_t count,
-                 std::size_t writable) {
-  // A fresh name beside the target, so the write never touches another file (a level the player
-  // named "abc.new", say). Not a "TMP" name: those belong to the copies extracted from the paks.
-  std::string temporary = host + ".sk-XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
+namespace {
+
+WriteError errorOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return WriteError::DiskFull;
+    case ENAMETOOLONG:
+      return WriteError::NameTooLong;
+    case EISDIR:
+      return WriteError::FolderInTheWay;
+    default:
+      return WriteError::NotWritable;
+  }
+}
+
+// The folder a host path lies in, "." for a bare name.
+std::string folderOf(const std::string& host) {
+  const std::string folder = fs::path(host).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+// A fresh file of the short temporary pattern in `folder`, private to this user; -1 and errno
+// when none can be made.
+int makeTemporary(const std::string& folder, std::string& name) {
+  name = withoutTrailingSlash(folder);
+  if (name != "/") name += '/';
+  name += kTemporaryPrefix;
+  name.append(kTemporaryRandomChars, 'X');
+  return ::mkstemp(name.data());
+}
+
+}  // namespace
+
+WriteError replaceFile(const std::string& host, const std::uint8_t* bytes, std::size_t count,
+                       std::size_t writable, WriteError shortfall) {
+  // A fresh short name in the target's folder, so the write never touches another file (a level
+  // the player named "abc.new", say) and a target whose name is as long as the folder allows can
+  // be written too. Not a "TMP" name: those belong to the copies extracted from the paks.
+  const std::string folder = folderOf(host);
+  std::string temporary;
+  const int fd = makeTemporary(folder, temporary);
+  if (fd < 0) return errorOf(errno);
   // mkstemp keeps the file private; the finished file gets the old file's permissions, or those
   // a new file would have.
   struct stat old {};
@@ -41,38 +79,40 @@ bool replaceFile(const std::string& host, const std::uint8_t* bytes, std::size_t
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = ::fchmod(fd, mode) == 0;
+  WriteError error = WriteError::NoError;
+  auto fail = [&error](WriteError e) {
+    if (error == WriteError::NoError) error = e;
+  };
+  if (::fchmod(fd, mode) != 0) fail(errorOf(errno));
 
   const std::size_t allowed = writable < count ? writable : count;
-  ok = allowed == count && ok;
-  for (std::size_t done = 0; ok && done < allowed;) {
+  for (std::size_t done = 0; error == WriteError::NoError && done < allowed;) {
     const ssize_t n = ::write(fd, bytes + done, allowed - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
-      ok = false;
+      fail(n < 0 ? errorOf(errno) : WriteError::DiskFull);
     else
       done += static_cast<std::size_t>(n);
   }
+  if (allowed < count) fail(shortfall);
   // The bytes must be on the disk before the new name replaces the old file, or a power cut
-  // right after the rename could leave an empty file where the good one was.
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  std::error_code ec;
-  if (ok) {
-    fs::rename(temporary, host, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    fs::remove(temporary, ec);
-    return false;
+  // right after the rename could leave an empty file where the good one was. A disk that fills
+  // up may only say so here, or at the close.
+  if (error == WriteError::NoError && ::fsync(fd) != 0) fail(errorOf(errno));
+  if (::close(fd) != 0) fail(errorOf(errno));
+  if (error == WriteError::NoError && ::rename(temporary.c_str(), host.c_str()) != 0)
+    fail(errorOf(errno));
+  if (error != WriteError::NoError) {
+    ::unlink(temporary.c_str());
+    return error;
   }
   // And the rename itself is made lasting by syncing the folder that holds both names.
-  const std::string folder = fs::path(host).parent_path().string();
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
-  return true;
+  return WriteError::NoError;
 }
 
 std::string makeScratchFolder() {
@@ -99,16 +139,19 @@ std::string userDataFolder() {
   return withoutTrailingSlash(home) + "/.local/share/sandkeep-ruzo";
 }
 
-bool folderWritable(const std::string& host) {
+WriteError probeFolder(const std::string& host) {
   // The permission bits alone do not tell: a read-only mount, a full disk or an access list
-  // may refuse what they allow. A real file is made and removed again.
-  std::string probe = withoutTrailingSlash(host) + "/.sk-write-XXXXXX";
-  const int fd = ::mkstemp(probe.data());
-  if (fd < 0) return false;
-  const bool written = ::write(fd, "", 1) == 1;
-  const bool closed = ::close(fd) == 0;
+  // may refuse what they allow. A real file of the temporary pattern is made, written, flushed
+  // (a disk that is full may only say so then) and removed again.
+  std::string probe;
+  const int fd = makeTemporary(host, probe);
+  if (fd < 0) return errorOf(errno);
+  WriteError error = WriteError::NoError;
+  if (::write(fd, "", 1) != 1) error = errorOf(errno);
+  if (error == WriteError::NoError && ::fsync(fd) != 0) error = errorOf(errno);
+  if (::close(fd) != 0 && error == WriteError::NoError) error = errorOf(errno);
   ::unlink(probe.c_str());
-  return written && closed;
+  return error;
 }
 
 }  // namespace platform::hostfs

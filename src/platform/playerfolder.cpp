@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/hostfs.h"
 
@@ -15,12 +16,20 @@ std::string hostUserDataFolder() {
 }
 
 bool hostFolderWritable(const std::string& hostFolder) {
-  return hostfs::folderWritable(hostFolder);
+  return hostfs::probeFolder(hostFolder) == WriteError::NoError;
+}
+
+WriteError hostFolderProblem(const std::string& hostFolder) {
+  return hostfs::probeFolder(hostFolder);
 }
 
 PlayerFolder choosePlayerFolder(const std::string& gameHostFolder) {
   const std::string game = withoutTrailingSlash(gameHostFolder);
-  if (hostFolderWritable(game)) return {game, ""};
+  const WriteError there = hostfs::probeFolder(game);
+  // A full disk is no reason to look elsewhere: the files beside the game are the player's.
+  if (there == WriteError::NoError) return {game, ""};
+  if (there == WriteError::DiskFull)
+    return {game, writeErrorReason(there) + " (the folder " + game + ")"};
   const std::string own = hostUserDataFolder();
   if (own.empty()) {
     return {game, "the game's folder " + game +
@@ -29,15 +38,34 @@ PlayerFolder choosePlayerFolder(const std::string& gameHostFolder) {
   std::error_code ec;
   fs::create_directories(own, ec);
   if (ec || !fs::is_directory(own)) {
-    const std::string why = ec ? ec.message() : "a file of that name is in the way";
+    std::string why = ec ? ec.message() : "a file of that name is in the way";
+    if (ec == std::errc::no_space_on_device) why = writeErrorReason(WriteError::DiskFull);
     return {game, "the game's folder " + game + " cannot be written and the folder " + own +
                       " cannot be made (" + why + ")"};
   }
-  if (!hostFolderWritable(own)) {
-    return {game,
+  // The player's own folder is theirs to read whatever can be written there.
+  const WriteError mine = hostfs::probeFolder(own);
+  if (mine == WriteError::DiskFull)
+    return {own, writeErrorReason(mine) + " (the folder " + own + ")"};
+  if (mine != WriteError::NoError)
+    return {own,
             "neither the game's folder " + game + " nor the folder " + own + " can be written"};
-  }
   return {own, ""};
+}
+
+int removeWriteLeftovers(const std::string& hostFolder) {
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(fs::path(hostFolder), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    // A folder or a link of that name is nothing a write made.
+    if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
+    if (isWriteLeftover(it->path().filename().string())) stale.push_back(it->path());
+  }
+  int removed = 0;
+  for (const fs::path& p : stale)
+    if (fs::remove(p, ec)) ++removed;
+  return removed;
 }
 
 }  // namespace platform

@@ -437,7 +437,8 @@ void leaving(game::Game& g) {
 
 void levelcompleted(game::Game& g) {
   g.world.weaponlist.clear();
-  if (g.run.demomode == 0 && g.run.user == 1) replay::savereplay(g);
+  platform::WriteResult solution;
+  if (g.run.demomode == 0 && g.run.user == 1) solution = replay::savereplay(g);
   g.game.state = kStateNextLevel;
   g.run.demomode = 0;
   if (g.run.tutorial && g.run.tutno >= kTutorials) g.game.state = kStateMainMenu;
@@ -445,7 +446,15 @@ void levelcompleted(game::Game& g) {
   // so a missing or shortened one is made whole again by whatever level is finished next.
   if (g.run.user == 0 && g.game.levelno >= 1 && g.game.levelno <= kShippedLevels)
     g.played[g.game.levelno] = g.game.levelno;
-  game::writeprogress(g);
+  const platform::WriteResult progress = game::writeprogress(g);
+  // What is on the disk stays as it was and what was won holds for this run; the player is told
+  // on the next screen.
+  if (!solution && !progress)
+    g.shell.writenote = "Your solution and progress could not be saved: " + progress.reason() + ".";
+  else if (!solution)
+    g.shell.writenote = "Your solution could not be saved: " + solution.reason() + ".";
+  else if (!progress)
+    g.shell.writenote = "Your progress could not be saved: " + progress.reason() + ".";
   g.rt.FlushKeys();
 }
 

@@ -94,9 +94,10 @@ void recordaction(game::Game& g) {
   r.actionno = 0;
 }
 
-bool savereplay(game::Game& g) {
+platform::WriteResult savereplay(game::Game& g) {
   const std::vector<std::uint8_t> bytes = solutionbytes(g);
-  if (bytes.empty()) return false;
+  // Nothing recorded to keep (no table to hold it): no write the player could be told of.
+  if (bytes.empty()) return {};
   return g.rt.files().writeAllSafely(g.shell.filepath + g.run.replayname + ".SOL", bytes);
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/safewrite.h"
+
 namespace game {
 struct Game;
 }
@@ -22,9 +24,10 @@ inline constexpr int kTableSize = 5001;
 void recordaction(game::Game& g);
 
 // Writes the table as the solution of the level being played: g.shell.filepath +
-// g.run.replayname + ".SOL", created or overwritten in one piece. False when nothing was written
-// (an empty table, a folder that cannot be written); an older solution then stays as it was.
-bool savereplay(game::Game& g);
+// g.run.replayname + ".SOL", created or overwritten in one piece. A write that fails says why
+// (a full disk, a folder that cannot be written); an older solution then stays as it was. A
+// table with nothing to keep writes nothing.
+platform::WriteResult savereplay(game::Game& g);
 
 // The table as a solution file holds it: N = actioncount, then entries 0..N (the code as one byte,
 // the run length minus 1 as a 32-bit word). Empty when the count lies outside the table.

@@ -110,7 +110,10 @@ void redfinekeys(game::Game& g) {
     // disk, and the new ones still hold for this run.
     std::vector<std::uint8_t> bytes;
     for (int code : k.kno) bytes.push_back(static_cast<std::uint8_t>(code & 255));
-    rt.files().writeAllSafely(game::playerfile(g, "dKeys.cfg"), bytes);
+    if (const platform::WriteResult w =
+            rt.files().writeAllSafely(game::playerfile(g, "dKeys.cfg"), bytes);
+        !w)
+      g.shell.writenote = "Your keys could not be saved: " + w.reason() + ".";
   } else {
     g.shell.quit = 0;
   }

@@ -17,7 +17,7 @@ std::string fnfindkey(game::Game& g, int code);
 // One polling pass of the dialogue over scancodes 0 to 212.
 void gogetkey(game::Game& g);
 // The dialogue: prompts until five keys are taken; then binds and saves them, unless Esc was
-// hit on the way.
+// hit on the way. A save that fails says why in g.shell.writenote; the keys hold for the run.
 void redfinekeys(game::Game& g);
 // Sets the five prompts and empties the slots, ready for redfinekeys.
 void resetredefinition(game::Game& g);

@@ -1,6 +1,7 @@
 #include "shell/mainmenu.h"
 
 #include <string>
+#include <utility>
 
 #include "build_config.h"
 #include "data/pak.h"
@@ -25,6 +26,8 @@ enum Entry { kPlay, kInstructions, kTutorials, kEditor, kOptions, kQuit };
 constexpr int kEntries = 6;
 constexpr int kFirstPos = 327;
 constexpr int kEntryHeight = 44;
+// The line of a note above the entries.
+constexpr int kNoteY = 300;
 
 // The options screen's seven rows, 40 pixels apart from y 220.
 enum Row { kDifficulty, kControls, kRedefine, kMusic, kEffects, kScreenMode, kExit };
@@ -148,6 +151,12 @@ void optionsscreen(game::Game& g) {
   filloptiontexts(g);
   rt.SetFont(a.fntsmall);
   int selection = 0;
+  std::string note;  // a setting that could not be saved, and the row it was chosen on
+  int noterow = -1;
+  auto tellfailure = [&](const platform::WriteResult& written, int row) {
+    note = written ? "" : "Your screen mode could not be saved: " + written.reason() + ".";
+    noterow = row;
+  };
   rt.MoveMouse(318, 228);
   std::string difficulty = s.difficulity == game::kNormal ? "NORMAL" : "HARD";
   s.cont = s.control == 0 ? "KEYBOARD" : "JOYSTICK";
@@ -200,7 +209,10 @@ void optionsscreen(game::Game& g) {
     }
 
     render::displaytext(g, g.tables.option[selection], 250, rowy(selection), 0, 0);
-    render::helpbox(g, g.tables.option[selection + 8], 150);
+    // A setting that could not be saved is said in the help line's place until another row is
+    // chosen.
+    if (selection != noterow) note.clear();
+    render::helpbox(g, note.empty() ? g.tables.option[selection + 8] : note, 150);
     animatearrow(g, 230, 210 + kRowHeight * selection);
     drawpointer(g);
     render::flashingmsg(g, "%  #$ TO MOVE  -  SPACE/ENTER TO SELECT  %", 1000, 0, 580, 1, 0);
@@ -224,7 +236,7 @@ void optionsscreen(game::Game& g) {
     if ((minus | plus) != 0 && selection == kScreenMode) {
       s.scaling = 1 - s.scaling;
       rt.SetSharpScaling(s.scaling == 0);
-      writeprefs(g);
+      tellfailure(writeprefs(g), selection);
     }
 
     if (selecthit(g)) {
@@ -250,6 +262,8 @@ void optionsscreen(game::Game& g) {
           data::openpak(rt.files(), g.pak, "DATA.BIN");
           resetredefinition(g);
           redfinekeys(g);
+          note = std::exchange(g.shell.writenote, "");
+          noterow = selection;
           // A click made while the keys were asked for must not start the dialogue again.
           rt.FlushKeys();
           rt.FlushMouse();
@@ -268,7 +282,7 @@ void optionsscreen(game::Game& g) {
         case kScreenMode:
           s.mode = (s.mode + 1) % 3;
           s.md = modelabel(s.mode);
-          writeprefs(g);
+          tellfailure(writeprefs(g), selection);
           break;
         case kExit:
           g.game.state = game::kStateLeaveOptions;
@@ -295,6 +309,9 @@ void mainmenu(game::Game& g) {
   game::Menu& m = g.menu;
   selectentry(g, kPlay);
   rt.MoveMouse(405, 355);
+  // A file the last finished level could not write (the tutorials and the last level end here)
+  // is told on this visit of the menu.
+  const std::string note = std::exchange(g.shell.writenote, "");
 
   while (g.game.state == game::kStateMainMenu) {
     rt.DrawBlock(a.title, 0, 0);
@@ -328,6 +345,7 @@ void mainmenu(game::Game& g) {
     rt.Color(255, 255, 255);
     rt.Text(760, 0, "v1.50");
     animatearrow(g, 250, m.pos + 10);
+    if (!note.empty()) render::helpbox(g, note, kNoteY);
     drawpointer(g);
 
     if (rt.KeyHit(key::kEsc)) game::quit(g);

@@ -43,7 +43,7 @@ void readprefs(game::Game& g) {
   g.shell.md = modelabel(g.shell.mode);
 }
 
-bool writeprefs(game::Game& g) {
+platform::WriteResult writeprefs(game::Game& g) {
   // Beside the old file and renamed over it, so a failed write leaves the old byte whole.
   std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(g.shell.mode & 255)};
   // The usual sharp scaling keeps the file the single byte it always was.

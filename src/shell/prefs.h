@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/safewrite.h"
 #include "platform/types.h"
 
 namespace game {
@@ -17,9 +18,9 @@ namespace shell {
 std::string modelabel(int mode);
 // Reads the screen mode; a missing or unreadable file is created holding 0 (full screen).
 void readprefs(game::Game& g);
-// Rewrites the preferences with the current mode (and scaling). Returns false when it cannot be
-// written; the mode then still holds in memory and shows on the options screen.
-bool writeprefs(game::Game& g);
+// Rewrites the preferences with the current mode (and scaling). A write that fails says why; the
+// mode then still holds in memory and shows on the options screen.
+platform::WriteResult writeprefs(game::Game& g);
 // Reads the five key bindings; a missing or short file keeps the built-in keys.
 void readkeyfile(game::Game& g);
 // Keeps a display mode switched to while the game runs (Alt+Enter) as the options screen keeps

@@ -435,6 +435,16 @@ std::string chooseplayerfolder(game::Game& g) {
   return folder.problem;
 }
 
+// A game killed inside a safe write leaves its temporary file; the next start removes those of
+// the game's folder, the player's folder and its levels' folder (and nothing else anywhere).
+void removeleftovers(game::Game& g) {
+  platform::FileSystem& files = g.rt.files();
+  for (const std::string& folder : {g.shell.apppath, g.shell.userpath, g.shell.filepath}) {
+    const std::string host = files.resolve(folder);
+    if (!host.empty() && files.fileType(folder) == 2) platform::removeWriteLeftovers(host);
+  }
+}
+
 bool failstart(game::Game& g, std::string& fatal, const std::string& message) {
   data::pakclean(g.rt.files(), g.pak);  // no extracted copy is left behind
   fatal = message;
@@ -500,11 +510,12 @@ bool startup(game::Game& g, std::string& fatal) {
   if (std::string why; !opendisplay(g, why))
     return failstart(g, fatal, std::string(kTitle) + " cannot start: " + why + ".");
   rt.onDisplayModeChange([&g](platform::DisplayMode mode) { keepdisplaymode(g, mode); });
-  // Said once, over the window, and the game goes on: what is played is kept for this run only.
+  // Said once, over the window, and the game goes on with what the player has: what changes is
+  // kept for this run only.
   if (!playerproblem.empty())
-    rt.backend().showNotice(std::string(kTitle) +
-                            " cannot keep your settings, progress or levels: " + playerproblem +
-                            ". The game goes on, but nothing is saved.");
+    rt.backend().showNotice(
+        std::string(kTitle) + " cannot save your settings, progress or levels: " + playerproblem +
+        ". The game goes on with those already there, but nothing new is saved.");
 
   a.bufferimg = rt.CreateImage(800, 600);
   a.fntsmall = rt.LoadFont("system", 14, true);
@@ -522,6 +533,7 @@ bool startup(game::Game& g, std::string& fatal) {
 
   g.shell.filepath = g.shell.userpath + "PlayerLevels\\";
   if (rt.FileType(g.shell.filepath) != 2) rt.CreateDir(g.shell.filepath);
+  removeleftovers(g);
 
   Loader load(g);
   if (!load.run(kSelectorLoads)) return failstart(g, fatal, load.message());

@@ -65,6 +65,8 @@ void titlescreen(game::Game& g, platform::Image snapshot) {
   platform::Runtime& rt = g.rt;
   game::Run& run = g.run;
   int top = 0;
+  // A file the level before could not write is told here, once.
+  const std::string note = std::exchange(g.shell.writenote, "");
   // Play reads no clicks: one made during the level before would pass this screen at once.
   rt.FlushKeys();
   rt.FlushMouse();
@@ -93,6 +95,7 @@ void titlescreen(game::Game& g, platform::Image snapshot) {
       render::flashingmsg(g, "SPACE/ENTER/LMB TO CONTINUE", 1000, 0, 580, 1, 0);
       run.replayname = platform::Upper(run.userstage);
     }
+    if (!note.empty()) render::helpbox(g, note, run.tutorial ? 400 : 350);
     game::showbuffer(g);
     if (anyhit(g, {g.keys.spacebar, key::kEnter, key::kKpEnter}, true) || run.mainmenu) break;
   }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "build_config.h"
@@ -629,17 +630,25 @@ TEST_F(StageTest, ALevelWithMoreRecordsThanAByteCountsIsNotSaved) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 2);
 }
 
-TEST_F(StageTest, AFailedWriteKeepsTheOldFileAndSaysSo) {
+TEST_F(StageTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
   editor();
   buildlevel(g);
   put("abc", Bytes{1, 2, 3});
   g.world.sn = "before";
-  g.rt.files().failWritesAfter(100);
-  game::savestage(g, "abc");
-  EXPECT_EQ(g.world.msg, "Could not save abc: the folder cannot be written");
-  EXPECT_EQ(g.world.sn, "before");
-  EXPECT_EQ(readBytes(folder() / "abc"), (Bytes{1, 2, 3}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
+  const std::pair<platform::WriteError, const char*> cases[] = {
+      {platform::WriteError::DiskFull, "Could not save abc: the disk is full"},
+      {platform::WriteError::NotWritable, "Could not save abc: the folder cannot be written"},
+      {platform::WriteError::NameTooLong, "Could not save abc: the name is too long"},
+  };
+  for (const auto& [error, message] : cases) {
+    SCOPED_TRACE(message);
+    g.rt.files().failWritesAfter(100, error);
+    EXPECT_FALSE(game::savestage(g, "abc"));
+    EXPECT_EQ(g.world.msg, message);
+    EXPECT_EQ(g.world.sn, "before");
+    EXPECT_EQ(readBytes(folder() / "abc"), (Bytes{1, 2, 3}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder()), fs::directory_iterator()), 1);
+  }
 
   g.rt.files().failWritesAfter(std::nullopt);
   game::savestage(g, "abc");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/unprivileged.h"
 #include "platform/playerfolder.h"
@@ -114,6 +115,57 @@ TEST(PlayerFolder, WhenNeitherFolderCanBeWrittenTheReasonNamesBoth) {
     ::chmod(game.c_str(), 0755);
     ::chmod(data.c_str(), 0755);
   }
+}
+
+// The player's own folder, with their files in it, that they may read but no longer write (its
+// permissions changed, a disk mounted read-only): it stays their folder, so everything in it is
+// read, and the reason names it.
+TEST(PlayerFolder, AUserDataFolderThatCannotBeWrittenIsStillRead) {
+  TempDir root;
+  ::chmod(root.path().c_str(), 0755);
+  const fs::path game = root / "game";
+  const fs::path data = root / "data";
+  const fs::path own = data / "sandkeep-ruzo";
+  fs::create_directories(game);
+  fs::create_directories(own / "PlayerLevels");
+  testing_support::writeBytes(own / "prefs.ini", {1});
+  testing_support::writeBytes(own / "PlayerLevels" / "mine", {1, 2, 3});
+  ::chmod(game.c_str(), 0555);
+  ::chmod(own.c_str(), 0555);
+  const auto out = asUnprivileged([&] {
+    ScopedEnv xdg("XDG_DATA_HOME", data.string());
+    const platform::PlayerFolder f = platform::choosePlayerFolder(game.string());
+    return f.host + "|" + f.problem;
+  });
+  ASSERT_TRUE(out);
+  EXPECT_EQ(out->substr(0, out->find('|')), own.string());
+  const std::string problem = out->substr(out->find('|') + 1);
+  EXPECT_NE(problem.find(own.string()), std::string::npos) << problem;
+  EXPECT_NE(problem.find("can be written"), std::string::npos) << problem;
+  EXPECT_EQ(testing_support::readBytes(own / "prefs.ini"), std::vector<std::uint8_t>{1});
+  ::chmod(game.c_str(), 0755);
+  ::chmod(own.c_str(), 0755);
+}
+
+// Only files of the safe writes' own patterns go; the player's look-alikes, a folder of such a
+// name and whatever is in folders below stay.
+TEST(PlayerFolder, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
+  TempDir dir;
+  const std::vector<std::string> stale = {".sk-a1B2c3", ".sk-write-Zz09aA", "mine.sk-x7Y8z9",
+                                          "mine.sk-1f2c-18b3a9c-0"};
+  const std::vector<std::string> kept = {"mine", "mine.sk-1", ".sk-abc", "mine.sk-abcdefg",
+                                         "sub/.sk-a1B2c3"};
+  for (const std::string& n : stale) testing_support::writeBytes(dir / n, {7});
+  for (const std::string& n : kept) {
+    fs::create_directories((dir / n).parent_path());
+    testing_support::writeBytes(dir / n, {8});
+  }
+  fs::create_directories(dir / ".sk-Folder");
+  EXPECT_EQ(platform::removeWriteLeftovers(dir.str()), static_cast<int>(stale.size()));
+  for (const std::string& n : stale) EXPECT_FALSE(fs::exists(dir / n)) << n;
+  for (const std::string& n : kept) EXPECT_TRUE(fs::exists(dir / n)) << n;
+  EXPECT_TRUE(fs::is_directory(dir / ".sk-Folder"));
+  EXPECT_EQ(platform::removeWriteLeftovers((dir / "no such folder").string()), 0);
 }
 
 }  // namespace

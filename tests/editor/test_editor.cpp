@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/editor.h"
+#include "editor/mapfiles.h"
+#include "game/editorstate.h"
 #include "game/game.h"
 #include "game/stage.h"
 #include "platform/canvas.h"
@@ -551,6 +554,49 @@ TEST_F(EditorTest, F8SavesAndStartsTestPlay) {
   EXPECT_EQ(world().numofgold, 1);
 }
 
+// A name as long as a folder takes saves (the temporary file's name is short whatever the
+// level's); one longer than that says so. A failure's reason is always shown whole on the hint
+// line, a long name giving way to "..." so the line ends inside the panel's text field.
+TEST_F(EditorTest, LongNamesSaveAndAFailureFitsTheHintLine) {
+  enterready();
+  const std::string longest(250, 'k');
+  ASSERT_TRUE(game::savestage(game(), longest)) << world().msg;
+  EXPECT_TRUE(fs::is_regular_file(dir / "PlayerLevels" / longest));
+
+  struct Case {
+    std::string name;
+    std::optional<platform::WriteError>
+        cut;  // a write cut short with this error, or the disk's own
+    std::string reason;
+  };
+  const Case cases[] = {
+      {std::string(300, 'k'), std::nullopt, "the name is too long"},
+      {longest, platform::WriteError::DiskFull, "the disk is full"},
+      {"mine", platform::WriteError::NotWritable, "the folder cannot be written"},
+      {std::string(25, 'W'), platform::WriteError::DiskFull, "the disk is full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason + " " + std::to_string(c.name.size()));
+    if (c.cut) game().rt.files().failWritesAfter(7, *c.cut);
+    EXPECT_FALSE(editor::savelevel(game(), c.name));
+    game().rt.files().failWritesAfter(std::nullopt);
+    const std::string& msg = world().msg;
+    EXPECT_TRUE(msg.ends_with(": " + c.reason)) << msg;
+    EXPECT_EQ(msg.rfind("Could not save " + c.name.substr(0, 4), 0), 0u) << msg;
+    game().rt.SetFont(game().assets.fntsmall);
+    EXPECT_LE(game().rt.StringWidth(msg), game::kHintLineWidth) << msg;
+    EXPECT_EQ(msg.find("...") != std::string::npos, c.name.size() > 40) << msg;
+    frames(1);
+    if (const char* out = std::getenv("SANDKEEP_TEST_DUMP"))
+      testing_support::writeBytes(fs::path(out) / (std::to_string(c.name.size()) + ".png"),
+                                  platform::encodePng(game().rt.canvas().front()));
+  }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir / "PlayerLevels"))
+    if (e.path().filename().string().size() < 20) left.push_back(e.path().filename().string());
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+
 // A quick save (F6) or a save before play (F8) that cannot be written keeps the old file, puts
 // the reason on the hint line with the list shown so it can be read, and F8 then plays nothing:
 // the file on disk would be an older level than the one on screen.
@@ -569,13 +615,13 @@ TEST_F(EditorTest, AQuickSaveThatFailsSaysSoAndF8ThenStaysInTheEditor) {
     EXPECT_TRUE(editor::editing(game()));
     EXPECT_EQ(game().editor.test, 0);
     EXPECT_EQ(testing_support::readBytes(dir / "PlayerLevels" / "mine"), before);
-    EXPECT_EQ(world().msg, "Could not save mine: the folder cannot be written");
+    EXPECT_EQ(world().msg, "Could not save mine: the disk is full");
     EXPECT_EQ(world().numofgold, 1);  // the level on screen is kept
     EXPECT_EQ(game().editor.show, 1);
     EXPECT_GT(game().editor.msgcount, 400);
     // The next frames keep the message on the hint line; hiding the list again ends it.
     frames(3);
-    EXPECT_EQ(world().msg, "Could not save mine: the folder cannot be written");
+    EXPECT_EQ(world().msg, "Could not save mine: the disk is full");
     hit(game().keys.spacebar);
   }
   hit(key::kF1 + 5);  // once the folder takes it again, the quick save goes through

@@ -234,7 +234,9 @@ TEST_F(FilesTest, NamesInOtherLettersAreTheSameFile) {
        {{"dkeys.cfg", "new"}}},
       {"safe write over other letters",
        {{"dkeys.cfg", "old"}},
-       [](FileSystem& f) { return f.writeAllSafely("DKEYS.CFG", bytesOf("new")); },
+       [](FileSystem& f) {
+         return static_cast<bool>(f.writeAllSafely("DKEYS.CFG", bytesOf("new")));
+       },
        true,
        {{"dkeys.cfg", "new"}}},
       {"update in other letters",
@@ -639,11 +641,61 @@ TEST_F(FilesTest, ASafeWriteNeedsAFolderToWriteInto) {
   put("Sub/x", "x");
   EXPECT_TRUE(files().writeAllSafely("new.bin", bytesOf("")));
   EXPECT_TRUE(files().writeAllSafely("Sub\\other.bin", bytesOf("o")));
-  EXPECT_FALSE(files().writeAllSafely("missing\\x.bin", bytesOf("x")));
-  EXPECT_FALSE(files().writeAllSafely("SUB", bytesOf("x")));
+  EXPECT_EQ(files().writeAllSafely("missing\\x.bin", bytesOf("x")).error, WriteError::NotWritable);
+  EXPECT_EQ(files().writeAllSafely("SUB", bytesOf("x")).error, WriteError::FolderInTheWay);
   EXPECT_EQ(snapshot(),
             (std::map<std::string, std::string>{
                 {"Sub", "<dir>"}, {"Sub/other.bin", "o"}, {"Sub/x", "x"}, {"new.bin", ""}}));
+}
+
+// The temporary file has a short name of its own, so the longest name a folder takes is written
+// like any other; a longer one is refused by the host and said to be too long. A write cut short
+// fails with the error it is told to.
+TEST_F(FilesTest, ASafeWriteSaysWhyItFailed) {
+  const std::string longest(255, 'n');
+  put(longest, "old");
+  EXPECT_TRUE(files().writeAllSafely(longest, bytesOf("new")));
+  EXPECT_EQ(get(longest), "new");
+  const WriteResult tooLong = files().writeAllSafely(std::string(256, 'n'), bytesOf("x"));
+  EXPECT_EQ(tooLong.error, WriteError::NameTooLong);
+  EXPECT_EQ(tooLong.reason(), "the name is too long");
+  for (const WriteError e : {WriteError::DiskFull, WriteError::NotWritable}) {
+    files().failWritesAfter(1, e);
+    EXPECT_EQ(files().writeAllSafely(longest, bytesOf("newer")).error, e);
+  }
+  files().failWritesAfter(std::nullopt);
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{longest, "new"}}));
+}
+
+struct LeftoverCase {
+  const char* name;
+  bool leftover;
+};
+
+// Only names of exactly the safe writes' patterns are theirs; a player's file that merely looks
+// like one is not.
+TEST(WriteLeftovers, OnlyTheExactPatternsAreLeftovers) {
+  const LeftoverCase cases[] = {
+      {".sk-a1B2c3", true},        // today's temporary file
+      {".sk-write-Zz09aA", true},  // an older version's folder probe
+      {"mine.sk-x7Y8z9", true},    // an older version's temporary file
+      {"LEVEL 3.SOL.sk-000000", true},
+      {"mine.sk-1f2c-18b3a9c-0", true},  // an older Windows version's
+      {".sk-a1B2c", false},              // five letters
+      {".sk-a1B2c3d", false},            // seven
+      {".sk-a1B2c!", false},
+      {".sk-write-abc", false},
+      {"mine.sk-", false},
+      {"mine.sk-abc", false},
+      {"mine.sk-1f2c-18b3a9c", false},    // two runs
+      {"mine.sk-1F2C-18b3a9c-0", false},  // upper-case hex
+      {"mine.sk-1f2c--0", false},
+      {"sk-abcdef", false},
+      {"mine.SK-abcdef", false},
+      {"mine", false},
+      {"TMP1.PNG", false},
+  };
+  for (const LeftoverCase& c : cases) EXPECT_EQ(isWriteLeftover(c.name), c.leftover) << c.name;
 }
 
 // The file written beside the target never has a name of the player's: a level called "abc.new"
@@ -678,6 +730,21 @@ TEST_F(FilesTest, TheScratchFolderIsPrivateAndGoesWithTheFileLayer) {
   EXPECT_TRUE(snapshot().empty());  // nothing in the game's own folder
   files_.reset();
   EXPECT_FALSE(fs::exists(host));
+}
+
+// Bytes an open file still holds in its buffer go out at the close, where a full disk says so
+// (/dev/full takes every write and fails every flush for want of room).
+TEST_F(FilesTest, AFullDiskIsToldAtTheCloseOfAnOpenFile) {
+  files().mapDrive('F', "/dev/");
+  const File h = files().writeFile("F:\\full");
+  ASSERT_NE(h, 0);
+  const std::uint8_t five[5] = {'1', '2', '3', '4', '5'};
+  EXPECT_EQ(files().writeBytes(h, five, 5), 5);  // still in the buffer
+  EXPECT_FALSE(files().closeFile(h));
+  EXPECT_FALSE(files().closeFile(h));  // no longer open
+  const File k = files().writeFile("ok.bin");
+  EXPECT_EQ(files().writeBytes(k, five, 5), 5);
+  EXPECT_TRUE(files().closeFile(k));
 }
 
 TEST_F(FilesTest, FailingWritesStopOpenFilesMidway) {

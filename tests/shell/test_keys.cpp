@@ -210,10 +210,12 @@ TEST_F(KeysTest, KeysMissingFromTheTableAreStillBoundWithoutAName) {
 TEST_F(KeysTest, AFailedSaveKeepsTheOldFileButTheNewKeysHoldForThisRun) {
   testing_support::writeBytes(dir / "dkeys.cfg", {205, 203, 200, 208, 57});
   game::Game& g = start("3 hit d\n5 hit a\n7 hit w\n9 hit s\n11 hit f\n");
-  g.rt.files().failWritesAfter(0);
+  g.rt.files().failWritesAfter(0, platform::WriteError::NotWritable);
   redefine();
   EXPECT_EQ(bindings(), (std::vector<int>{32, 30, 17, 31, 33}));
   EXPECT_EQ(keyfile(), (Bytes{205, 203, 200, 208, 57}));
+  // Said on the options screen, in its help line.
+  EXPECT_EQ(g.shell.writenote, "Your keys could not be saved: the folder cannot be written.");
 }
 
 TEST_F(KeysTest, TheDialogueWaitsAFifthOfASecondAfterTheLastKey) {

@@ -11,6 +11,7 @@
 #include "data/pak.h"
 #include "game/game.h"
 #include "platform/audio_virtual.h"
+#include "platform/canvas.h"
 #include "platform/headless/movie.h"
 #include "platform/strings.h"
 #include "render/text.h"
@@ -327,12 +328,32 @@ INSTANTIATE_TEST_SUITE_P(Presses, ScreenModeTest,
                          ::testing::Values(ModeCase{1, 1, "WINDOWED"}, ModeCase{2, 2, "STRETCHED"},
                                            ModeCase{3, 0, "FULL"}));
 
+// Width of the help line's dark-yellow plate at y 150 on the frame on show (its bottom row, below
+// the text).
+int helpplate(game::Game& g) {
+  const platform::Surface& f = g.rt.canvas().front();
+  int n = 0;
+  for (int x = 0; x < f.w; ++x) n += f.at(x, 168) == platform::rgb(100, 100, 0) ? 1 : 0;
+  return n;
+}
+
+// The mode holds for the screen, and the help line says why it is not kept (until another row is
+// chosen).
 TEST_F(MenuTest, AScreenModeThatCannotBeWrittenStillHoldsForTheScreen) {
+  const std::string note = "Your screen mode could not be saved: the disk is full.";
   game::Game& g = start(row(3, 5) + "5 hit enter\n8 hit esc\n");
   g.rt.files().failWritesAfter(0);
   ASSERT_TRUE(run(shell::optionsscreen));
   EXPECT_EQ(g.shell.md, "WINDOWED");
   EXPECT_EQ(testing_support::readBytes(dir / "prefs.ini"), std::vector<std::uint8_t>{0});
+  g.rt.SetFont(g.assets.fntsmall);
+  EXPECT_EQ(helpplate(g), g.rt.StringWidth(note) + 10);
+
+  game::Game& h = start(row(3, 5) + "5 hit enter\n7 hit up\n10 hit esc\n");
+  h.rt.files().failWritesAfter(0);
+  ASSERT_TRUE(run(shell::optionsscreen));
+  h.rt.SetFont(h.assets.fntsmall);
+  EXPECT_EQ(helpplate(h), h.rt.StringWidth(h.tables.option[4 + 8]) + 10);
 }
 
 struct VolumeCase {

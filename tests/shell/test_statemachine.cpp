@@ -1,10 +1,15 @@
 // The state machine, driven through the whole program by movies on the headless runtime.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "game/codes.h"
 #include "game/game.h"
 #include "game/progress.h"
+#include "platform/canvas.h"
 #include "platform/headless/movie.h"
 #include "play/gameloop.h"
 #include "shell/levelstart.h"
@@ -230,6 +235,89 @@ TEST_F(StateMachineTest, UserLevelsAndTutorialsRewriteProgressButMarkNothing) {
   h.game->run.tutno = 11;
   play::levelcompleted(*h.game);
   EXPECT_EQ(h.game->game.state, game::kStateMainMenu);
+}
+
+// Pixels of the note's dark-yellow plate in the rows at `y` of the frame on show.
+int plate(game::Game& g, int y) {
+  const platform::Surface& f = g.rt.canvas().front();
+  int n = 0;
+  for (int row = y + 1; row < y + 18; ++row)
+    for (int x = 0; x < f.w; ++x) n += f.at(x, row) == platform::rgb(100, 100, 0) ? 1 : 0;
+  return n;
+}
+
+struct NoteCase {
+  const char* what;
+  void (*finish)(game::Game&);  // what was finished, with the disk full
+  int state;                    // where the level's end sends the game
+  int y;                        // the line the note is shown on there
+  const char* note;
+};
+
+// A finished level whose progress or solution could not be written says so on the next screen,
+// once, with the cause; the files on disk stay as they were.
+TEST_F(StateMachineTest, AFailedWriteAfterALevelIsToldOnTheNextScreenOnce) {
+  const NoteCase cases[] = {
+      {"level 2",
+       [](game::Game& h) {
+         h.run.user = 0;
+         h.game.levelno = 2;
+       },
+       game::kStateNextLevel, 350, "Your progress could not be saved: the disk is full."},
+      {"a user level",
+       [](game::Game& h) {
+         h.run.user = 1;
+         h.run.userstage = "mine";
+         h.run.replayname = "MINE";
+         h.replay.actioncount = 1;
+       },
+       game::kStateNextLevel, 350,
+       "Your solution and progress could not be saved: the disk is full."},
+      {"the last tutorial",
+       [](game::Game& h) {
+         h.run.user = 1;
+         h.run.tutorial = 1;
+         h.run.tutno = game::kTutorials;
+         h.run.demomode = 1;
+       },
+       game::kStateMainMenu, 300, "Your progress could not be saved: the disk is full."},
+  };
+  // What the preparation below reads and tells (it cannot capture).
+  static const NoteCase* current = nullptr;
+  static bool full = false;
+  static std::string told;
+  static int next = 0;
+  for (const NoteCase& c : cases) {
+    for (const bool disk : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (disk ? ", disk full" : ", disk working"));
+      current = &c;
+      full = disk;
+      testing_support::writeBytes(dir / "Played.Bin", std::vector<std::uint8_t>(70, 0));
+      fs::remove(dir / "PlayerLevels" / "MINE.SOL");
+      game::Game& g = runFrom(game::kStatePlay, "", 8, [](game::Game& h) {
+        current->finish(h);
+        if (full) h.rt.files().failWritesAfter(0);
+        play::levelcompleted(h);
+        h.rt.files().failWritesAfter(std::nullopt);
+        told = h.shell.writenote;
+        next = h.game.state;
+      });
+      EXPECT_EQ(g.endreason, "frame limit");
+      EXPECT_EQ(next, c.state);
+      EXPECT_EQ(told, disk ? c.note : "");
+      EXPECT_EQ(g.shell.writenote, "") << "told once";
+      if (disk) {
+        EXPECT_GT(plate(g, c.y), 200) << "the note is not on screen";
+        EXPECT_EQ(testing_support::readBytes(dir / "Played.Bin"), std::vector<std::uint8_t>(70, 0));
+        EXPECT_FALSE(fs::exists(dir / "PlayerLevels" / "MINE.SOL"));
+        if (const char* out = std::getenv("SANDKEEP_TEST_DUMP"))
+          testing_support::writeBytes(fs::path(out) / (std::string(c.what) + ".png"),
+                                      platform::encodePng(g.rt.canvas().front()));
+      } else {
+        EXPECT_EQ(plate(g, c.y), 0);
+      }
+    }
+  }
 }
 
 }  // namespace

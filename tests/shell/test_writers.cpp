@@ -116,7 +116,7 @@ TEST_F(WritersTest, ScreenModeSetting) {
       dir / "prefs.ini", Bytes{1},
       [&] {
         g.shell.mode = 2;
-        return shell::writeprefs(g);
+        return static_cast<bool>(shell::writeprefs(g));
       },
       [&] { EXPECT_EQ(g.shell.mode, 2); });
   // With no file at all and a folder that takes nothing, start-up's first reading still gives
@@ -162,7 +162,7 @@ TEST_F(WritersTest, ProgressOfTheShippedLevels) {
         g.played[1] = 1;
         g.played[2] = 2;
         g.played[70] = 70;
-        return game::writeprogress(g);
+        return static_cast<bool>(game::writeprogress(g));
       },
       [&] {
         EXPECT_EQ(g.played[2], 2);
@@ -198,7 +198,8 @@ TEST_F(WritersTest, UserLevelSavedFromTheEditor) {
         return editor::savelevel(g, "castle");
       },
       [&] {
-        EXPECT_EQ(g.world.msg, "Could not save castle: the folder cannot be written");
+        // A write cut short is a disk that filled up part way.
+        EXPECT_EQ(g.world.msg, "Could not save castle: the disk is full");
         EXPECT_EQ(g.editor.show, 1);  // the hint line is on screen
         EXPECT_GT(g.editor.msgcount, 400);
         EXPECT_EQ(g.world.sn, "castle");
