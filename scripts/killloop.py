@@ -5,8 +5,9 @@ A copy of the game folder gets a level of the player's (PlayerLevels/killloop, c
 sk-levelc). A movie drives `sandkeep-sim run` through everything the player writes: the editor
 loads the level and F8 saves it and plays it, the level is finished twice by hand (each time its
 solution KILLLOOP.SOL and the progress Played.Bin are written), then the options screen changes
-the screen mode thirty times (prefs.ini); the editor quick-saves the level ten times before. The game is killed (SIGKILL) at a moment drawn evenly from
-the length of an uninterrupted run. After every kill:
+the screen mode thirty times (prefs.ini); before all that the editor quick-saves the level ten
+times. The game is killed (SIGKILL) at a moment drawn evenly from the length of an uninterrupted
+run. After every kill:
 
   - no file is torn: each of the player's files holds its bytes from before that run or a whole
     version the game writes (the level its own bytes, the solution and progress what an
