@@ -91,9 +91,16 @@ TEST(DisplayDriverAskedFor, TheDummyAndOffscreenDriversStillRunTheGame) {
     for (int n = 30; n < 3000; n += 20)
       movie += std::to_string(n) + " hit esc\n" + std::to_string(n + 5) + " hit y\n";
     testing_support::writeBytes(runtime / "quit.movie", {movie.begin(), movie.end()});
+    // The offscreen driver loads EGL and the graphics driver at run time and unloads them when it
+    // ends: under the sanitizers what those libraries keep for the life of the process shows as
+    // leaks from modules no longer there, which no suppression can name. The dummy driver loads
+    // nothing and keeps the leak check.
+    const std::string noLeakCheck =
+        std::string(driver) == "offscreen" ? " ASAN_OPTIONS=detect_leaks=0" : "";
     const testing_support::CommandResult r = testing_support::runCommand(
         gameCommand(dir, runtime,
-                    std::string(kNoDisplay) + " SDL_VIDEODRIVER=" + driver + " SANDKEEP_MOVIE=" +
+                    std::string(kNoDisplay) + noLeakCheck + " SDL_VIDEODRIVER=" + driver +
+                        " SANDKEEP_MOVIE=" +
                         testing_support::shellQuoted((runtime / "quit.movie").string()) +
                         " SANDKEEP_FRAME_LOG=" +
                         testing_support::shellQuoted((runtime / "frames.log").string())) +
