@@ -74,6 +74,12 @@ struct StageFile {
 // 6 per item and 5 per decoration.
 std::size_t stagesize(const StageFile& s);
 
+// The most bytes a stage's reader can use: every room of the grid and every count at its largest
+// (33,860). Whatever a file holds beyond them is never read.
+inline constexpr std::size_t kMaxStageBytes =
+    20 + 770 * static_cast<std::size_t>(kRoomsAcross * kRoomsDown) +
+    (6 + 7 + 6 + 5) * static_cast<std::size_t>(kMaxStageCount);
+
 // Reads a whole stage from `bytes`, checking everything before `out` is touched: the header sum,
 // the rooms (inside the 6 x 6 grid, none listed twice) and that every count's records are there.
 // Bytes after the last decoration are never read, as the game never reads them. On failure `why`

@@ -159,7 +159,7 @@ void loadstage(game::Game& g, const std::string& name) {
   std::vector<std::uint8_t> bytes;
   StageFile s;
   std::string why;
-  if (files.readAll(path, bytes) && decodestage(bytes, s, why)) {
+  if (files.readAll(path, bytes, data::kMaxStageBytes) && decodestage(bytes, s, why)) {
     enterstage(g, s);
     w.sn = name;
     w.msg = "Stage Loaded Successfully";

@@ -367,7 +367,8 @@ bool FileSystem::renameFile(const std::string& from, const std::string& to) {
   return !ec;
 }
 
-bool FileSystem::readAll(const std::string& gamePath, std::vector<std::uint8_t>& out) const {
+bool FileSystem::readAll(const std::string& gamePath, std::vector<std::uint8_t>& out,
+                         std::size_t limit) const {
   const std::string host = resolve(gamePath);
   if (typeOf(host) != fs::file_type::regular) return false;
   std::FILE* fp = std::fopen(host.c_str(), "rb");
@@ -375,7 +376,8 @@ bool FileSystem::readAll(const std::string& gamePath, std::vector<std::uint8_t>&
   out.clear();
   std::uint8_t chunk[65536];
   std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, fp)) > 0)
+  while (out.size() < limit &&
+         (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - out.size()), fp)) > 0)
     out.insert(out.end(), chunk, chunk + got);
   const bool ok = std::ferror(fp) == 0;
   std::fclose(fp);

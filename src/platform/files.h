@@ -3,6 +3,7 @@
 // listings and memory banks.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -46,7 +47,10 @@ class FileSystem {
   std::int64_t fileSize(const std::string& gamePath) const;
   bool deleteFile(const std::string& gamePath);
   bool renameFile(const std::string& from, const std::string& to);  // replaces `to`
-  bool readAll(const std::string& gamePath, std::vector<std::uint8_t>& out) const;
+  // At most `limit` bytes, from the start: a reader that uses no more than that never takes a
+  // huge file into memory whole.
+  bool readAll(const std::string& gamePath, std::vector<std::uint8_t>& out,
+               std::size_t limit = SIZE_MAX) const;
   // Writes beside the target and renames over it, so a failure never destroys the old file.
   // True when written, otherwise with why it was not.
   WriteResult writeAllSafely(const std::string& gamePath, const std::vector<std::uint8_t>& bytes);

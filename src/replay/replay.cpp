@@ -107,10 +107,10 @@ void loadreplay(game::Game& g) {
   std::vector<std::uint8_t> bytes;
   bool opened = false;
   if (g.run.user == 1 && g.run.tutorial == 0) {
-    opened = fs.readAll(g.shell.filepath + name, bytes);
+    opened = fs.readAll(g.shell.filepath + name, bytes, kSolutionFileBytes);
   } else {
     const std::string copy = data::pak(fs, g.pak, name);
-    opened = fs.readAll(copy, bytes);
+    opened = fs.readAll(copy, bytes, kSolutionFileBytes);
     // Only a copy made from the pak goes; a loose file of the same name is the player's own.
     if (copy != name) data::pakclean(fs, g.pak);
   }

@@ -3,6 +3,7 @@
 // the table out; a replay reads a solution back and feeds its codes to the player tick by tick.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace replay {
 
 // The table holds this many entries (indices 0..kTableSize-1).
 inline constexpr int kTableSize = 5001;
+
+// The most bytes a solution's reader can use: the count, then every entry of the table (a code
+// byte and a 32-bit run each): 25,009. A file may hold more after the last entry it uses; those
+// bytes are never read.
+inline constexpr std::size_t kSolutionFileBytes = 4 + 5 * static_cast<std::size_t>(kTableSize);
 
 // Counts g.replay.actiontype into the run in progress, or stores the finished run and starts a
 // new one. Once the table is full further runs are no longer stored. Never called in a replay.

@@ -449,6 +449,23 @@ TEST_F(StageTest, AFileThatIsNotAWholeStageChangesNothing) {
   }
 }
 
+// The reader takes no more of a file than a stage can use, so a file with a huge tail (here a
+// sparse 64 GiB one) loads as its stage at once instead of being taken into memory whole.
+TEST_F(StageTest, AFileWithAHugeTailLoadsAsItsStage) {
+  fillworld();
+  put("lvl", encoded(sample()));
+  game::loadstage(g, "lvl");
+  ASSERT_EQ(g.world.msg, "Stage Loaded Successfully");
+  const std::string loaded = fingerprint(g);
+  fillworld();
+  put("tail", encoded(sample()));
+  fs::resize_file(folder() / "tail", std::uintmax_t{64} << 30);
+  game::loadstage(g, "tail");
+  EXPECT_EQ(g.world.msg, "Stage Loaded Successfully");
+  g.world.sn = "lvl";
+  EXPECT_TRUE(fingerprint(g) == loaded);
+}
+
 TEST_F(StageTest, AFileThatCannotBeOpenedChangesNothing) {
   fillworld();
   const std::string before = fingerprint(g);

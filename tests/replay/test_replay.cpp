@@ -242,6 +242,18 @@ TEST_F(ReplayPakTest, AShippedLevelWithoutASolutionInThePakIsPlayedLive) {
   EXPECT_TRUE(copiesgone());
 }
 
+// A solution is read no further than the table can use: one with a huge tail (a sparse 64 GiB
+// file) replays as it would without it.
+TEST_F(ReplayTest, ASolutionWithAHugeTailIsReadAsItsTable) {
+  writeBytes(userfile("MINE"), solution(3, {{0, 3}, {2, 40}, {100, 0}, {100, 0}}));
+  fs::resize_file(userfile("MINE"), std::uintmax_t{64} << 30);
+  loaduser("MINE");
+  EXPECT_EQ(g().run.demomode, 1);
+  EXPECT_EQ(g().replay.totalactioncount, 3);
+  EXPECT_EQ(g().demo[0][1], 2);
+  EXPECT_EQ(g().demo[1][1], 41);
+}
+
 // ---- Stepping a replay ----
 
 TEST_F(ReplayTest, EachDrawnTickCountsIntoTheEntryAndMovesOnWhenItsRunIsOver) {

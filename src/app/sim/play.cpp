@@ -83,11 +83,10 @@ bool parseShipped(const std::string& stage, StageRef& ref) {
   return false;
 }
 
-// The largest solution file a replay can need: the count, then every entry of the table (a code
-// byte and a 32-bit run each): 25,009 bytes. The reader takes a file with bytes after the last
-// entry it uses, so a shorter file with a tail stays usable; a larger one cannot be a solution.
-constexpr std::uintmax_t kSolutionFileLimit =
-    4 + 5 * static_cast<std::uintmax_t>(replay::kTableSize);
+// The largest solution file a replay can need (replay::kSolutionFileBytes). The reader takes a
+// file with bytes after the last entry it uses, so a shorter file with a tail stays usable; a
+// larger one cannot be a solution.
+constexpr std::uintmax_t kSolutionFileLimit = replay::kSolutionFileBytes;
 
 bool writeHostFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
