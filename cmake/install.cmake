@@ -8,6 +8,11 @@
 # (platform/playerfolder.h). `cpack --config build/CPackConfig.cmake` makes a .deb and a .tar.gz.
 include(GNUInstallDirs)
 
+# Installing and packaging take what is built and build nothing themselves (`make build` first):
+# cpack would otherwise rebuild whatever is out of date in the build folder, under any tests that
+# are running its programs at the time.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set(SK_INSTALL_DATA ${CMAKE_INSTALL_DATADIR}/sandkeep-ruzo)
 install(TARGETS sandkeep sandkeep-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${SANDKEEP_GAME_DIR}/DATA.BIN ${SANDKEEP_GAME_DIR}/LEVELS.BIN
