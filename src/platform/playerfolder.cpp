@@ -60,7 +60,11 @@ int removeWriteLeftovers(const std::string& hostFolder) {
        it.increment(ec)) {
     // A folder or a link of that name is nothing a write made.
     if (!it->is_regular_file(ec) || it->is_symlink(ec)) continue;
-    if (isWriteLeftover(it->path().filename().string())) stale.push_back(it->path());
+    const std::string name = it->path().filename().string();
+    const std::string target = olderWriteLeftoverTarget(name);
+    if (isWriteLeftover(name) ||
+        (!target.empty() && fs::is_regular_file(it->path().parent_path() / target, ec)))
+      stale.push_back(it->path());
   }
   int removed = 0;
   for (const fs::path& p : stale)

@@ -34,7 +34,8 @@ struct PlayerFolder {
 PlayerFolder choosePlayerFolder(const std::string& gameHostFolder);
 
 // Removes from the host folder the temporary files a safe write leaves when the program is killed
-// inside it (isWriteLeftover: only files of exactly that pattern, never a folder); how many.
+// inside it (isWriteLeftover: only files of exactly that pattern, never a folder), and those of
+// older versions' form beside the file they were to replace (olderWriteLeftoverTarget); how many.
 int removeWriteLeftovers(const std::string& hostFolder);
 
 }  // namespace platform

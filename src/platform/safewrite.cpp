@@ -62,12 +62,16 @@ bool isWriteLeftover(const std::string& name) {
   const std::string_view n = name;
   const std::string_view prefix = kTemporaryPrefix;
   if (n.starts_with(".sk-write-")) return randomTail(n.substr(10));
-  if (n.starts_with(prefix) && randomTail(n.substr(prefix.size()))) return true;
-  // The older forms: the target's own name, then ".sk-" and the random part.
-  const std::size_t at = n.rfind(prefix);
-  if (at == std::string_view::npos || at == 0) return false;
-  const std::string_view tail = n.substr(at + prefix.size());
-  return randomTail(tail) || windowsTail(tail);
+  return n.starts_with(prefix) && randomTail(n.substr(prefix.size()));
+}
+
+std::string olderWriteLeftoverTarget(const std::string& name) {
+  // The target's own name, then ".sk-" and the random part.
+  const std::string_view n = name;
+  const std::size_t at = n.rfind(kTemporaryPrefix);
+  if (at == std::string_view::npos || at == 0) return "";
+  const std::string_view tail = n.substr(at + std::string_view(kTemporaryPrefix).size());
+  return randomTail(tail) || windowsTail(tail) ? name.substr(0, at) : "";
 }
 
 }  // namespace platform

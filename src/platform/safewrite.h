@@ -29,10 +29,15 @@ struct WriteResult {
 inline constexpr const char* kTemporaryPrefix = ".sk-";
 inline constexpr int kTemporaryRandomChars = 6;
 
-// True for the name of a temporary file a safe write (or a folder's write probe) leaves when the
-// program dies inside it: ".sk-XXXXXX", and the forms of older versions, "NAME.sk-XXXXXX" and
-// ".sk-write-XXXXXX" (XXXXXX six letters or digits), and on Windows "NAME.sk-P-T-N" (three runs of
-// lower-case hex digits). Nothing else: a player's "level.sk-1" or ".sk-abc" is not one.
+// True for the name of a temporary file a safe write (or an older version's folder probe) leaves
+// when the program dies inside it: ".sk-XXXXXX" and ".sk-write-XXXXXX" (XXXXXX six letters or
+// digits), hidden names no player gives a level. Nothing else: ".sk-abc" is not one.
 bool isWriteLeftover(const std::string& name);
+
+// Older versions named the temporary file after its target: "NAME.sk-XXXXXX", and on Windows
+// "NAME.sk-P-T-N" (three runs of lower-case hex digits). For such a name, the target NAME; ""
+// for any other. A player may name a level so too ("castle.sk-level1"), so such a file is only
+// taken for a leftover beside its target.
+std::string olderWriteLeftoverTarget(const std::string& name);
 
 }  // namespace platform

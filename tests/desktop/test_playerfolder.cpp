@@ -147,14 +147,15 @@ TEST(PlayerFolder, AUserDataFolderThatCannotBeWrittenIsStillRead) {
   ::chmod(own.c_str(), 0755);
 }
 
-// Only files of the safe writes' own patterns go; the player's look-alikes, a folder of such a
-// name and whatever is in folders below stay.
+// Only files of the safe writes' own patterns go, an older version's beside the file it was to
+// replace; the player's look-alikes (a level named like an older leftover with nothing of that
+// name beside it), a folder of such a name and whatever is in folders below stay.
 TEST(PlayerFolder, LeftoversOfKilledWritesAreRemovedAndNothingElse) {
   TempDir dir;
   const std::vector<std::string> stale = {".sk-a1B2c3", ".sk-write-Zz09aA", "mine.sk-x7Y8z9",
                                           "mine.sk-1f2c-18b3a9c-0"};
-  const std::vector<std::string> kept = {"mine", "mine.sk-1", ".sk-abc", "mine.sk-abcdefg",
-                                         "sub/.sk-a1B2c3"};
+  const std::vector<std::string> kept = {
+      "mine", "mine.sk-1", ".sk-abc", "mine.sk-abcdefg", "castle.sk-level1", "sub/.sk-a1B2c3"};
   for (const std::string& n : stale) testing_support::writeBytes(dir / n, {7});
   for (const std::string& n : kept) {
     fs::create_directories((dir / n).parent_path());

@@ -667,35 +667,38 @@ TEST_F(FilesTest, ASafeWriteSaysWhyItFailed) {
   EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{longest, "new"}}));
 }
 
-struct LeftoverCase {
-  const char* name;
-  bool leftover;
-};
-
 // Only names of exactly the safe writes' patterns are theirs; a player's file that merely looks
 // like one is not.
 TEST(WriteLeftovers, OnlyTheExactPatternsAreLeftovers) {
-  const LeftoverCase cases[] = {
-      {".sk-a1B2c3", true},        // today's temporary file
-      {".sk-write-Zz09aA", true},  // an older version's folder probe
-      {"mine.sk-x7Y8z9", true},    // an older version's temporary file
-      {"LEVEL 3.SOL.sk-000000", true},
-      {"mine.sk-1f2c-18b3a9c-0", true},  // an older Windows version's
-      {".sk-a1B2c", false},              // five letters
-      {".sk-a1B2c3d", false},            // seven
-      {".sk-a1B2c!", false},
-      {".sk-write-abc", false},
-      {"mine.sk-", false},
-      {"mine.sk-abc", false},
-      {"mine.sk-1f2c-18b3a9c", false},    // two runs
-      {"mine.sk-1F2C-18b3a9c-0", false},  // upper-case hex
-      {"mine.sk-1f2c--0", false},
-      {"sk-abcdef", false},
-      {"mine.SK-abcdef", false},
-      {"mine", false},
-      {"TMP1.PNG", false},
+  // The name, whether it is today's leftover, and the target an older version's leftover names.
+  const struct {
+    const char* name;
+    bool leftover;
+    const char* target;
+  } cases[] = {
+      {".sk-a1B2c3", true, ""},           // today's temporary file
+      {".sk-write-Zz09aA", true, ""},     // an older version's folder probe
+      {"mine.sk-x7Y8z9", false, "mine"},  // an older version's temporary file
+      {"LEVEL 3.SOL.sk-000000", false, "LEVEL 3.SOL"},
+      {"mine.sk-1f2c-18b3a9c-0", false, "mine"},  // an older Windows version's
+      {".sk-a1B2c", false, ""},                   // five letters
+      {".sk-a1B2c3d", false, ""},                 // seven
+      {".sk-a1B2c!", false, ""},
+      {".sk-write-abc", false, ""},
+      {"mine.sk-", false, ""},
+      {"mine.sk-abc", false, ""},
+      {"mine.sk-1f2c-18b3a9c", false, ""},    // two runs
+      {"mine.sk-1F2C-18b3a9c-0", false, ""},  // upper-case hex
+      {"mine.sk-1f2c--0", false, ""},
+      {"sk-abcdef", false, ""},
+      {"mine.SK-abcdef", false, ""},
+      {"mine", false, ""},
+      {"TMP1.PNG", false, ""},
   };
-  for (const LeftoverCase& c : cases) EXPECT_EQ(isWriteLeftover(c.name), c.leftover) << c.name;
+  for (const auto& c : cases) {
+    EXPECT_EQ(isWriteLeftover(c.name), c.leftover) << c.name;
+    EXPECT_EQ(platform::olderWriteLeftoverTarget(c.name), c.target) << c.name;
+  }
 }
 
 // The file written beside the target never has a name of the player's: a level called "abc.new"
