@@ -348,6 +348,9 @@ TEST_F(MenuTest, AScreenModeThatCannotBeWrittenStillHoldsForTheScreen) {
   EXPECT_EQ(testing_support::readBytes(dir / "prefs.ini"), std::vector<std::uint8_t>{0});
   g.rt.SetFont(g.assets.fntsmall);
   EXPECT_EQ(helpplate(g), g.rt.StringWidth(note) + 10);
+  if (const char* out = std::getenv("SANDKEEP_TEST_DUMP"))
+    testing_support::writeBytes(std::filesystem::path(out) / "options-note.png",
+                                platform::encodePng(g.rt.canvas().front()));
 
   game::Game& h = start(row(3, 5) + "5 hit enter\n7 hit up\n10 hit esc\n");
   h.rt.files().failWritesAfter(0);
