@@ -16,6 +16,9 @@ import sys
 import tempfile
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Checks  # noqa: E402
+
 MAGENTA = (255, 0, 255)
 
 # File, cell width, cell height, frames: the game cuts these strips row by row.
@@ -42,19 +45,6 @@ SOUNDS = ["Ruzo.ogg", "Options.ogg", "Jump.ogg", "HitFloor.ogg", "Drill.ogg", "P
 OTHER_PAK = ["fspointer.png", "tessarlg.jpg", "F1.png", "quit.png", "F1-Edit.png", "keys.cfg"]
 LOOSE = ["Title.ogg", "Song1.ogg", "Song2.ogg", "Song3.ogg", "KRYLogo.jpg"]
 PICTURE_SIGNS = set("#$*+%&")
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def check(self, name, ok, detail=""):
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-            print(f"FAIL {name}" + (f": {detail}" if detail else ""))
 
 
 def tree(root):

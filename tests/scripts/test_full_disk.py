@@ -21,6 +21,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Checks  # noqa: E402
+
 # What the player has: a window (prefs.ini), redefined keys, two levels played, a level of their
 # own with its solution.
 PLAYER_FILES = {
@@ -34,19 +37,6 @@ PLAYER_FILES = {
 LEFTOVERS = ["PlayerLevels/.sk-a1B2c3", "PlayerLevels/mine.sk-x7Y8z9", ".sk-write-Zz09aA",
              "prefs.ini.sk-000000"]
 LOOKALIKES = ["PlayerLevels/mine.sk-1", "PlayerLevels/.sk-abc", "PlayerLevels/sk-abcdef"]
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def check(self, name, ok, detail=""):
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-            print(f"FAIL {name}" + (f": {detail}" if detail else ""))
 
 
 def snapshot(root):

@@ -15,6 +15,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from checks import Checks  # noqa: E402
 from test_pak_reader import Archive, Failure, parse_key  # noqa: E402
 
 LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "levels")
@@ -23,19 +24,6 @@ LEVELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "l
 EVERY_KIND = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data-files",
                           "every-kind.txt")
 TILE_CODES = {0, 1, 2, 3, 4, 88, 99}
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def check(self, name, ok, detail=""):
-        if ok:
-            self.passed += 1
-        else:
-            self.failed += 1
-            print(f"FAIL {name}" + (f": {detail}" if detail else ""))
 
 
 def level_list():
