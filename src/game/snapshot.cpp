@@ -3,19 +3,12 @@
 namespace game {
 
 PlaySnapshot takesnapshot(const Game& g) {
-  PlaySnapshot s;
-  s.world = g.world;
-  s.player = g.player;
-  s.exitdoor = g.exitdoor;
-  s.game = g.game;
-  s.play = g.play;
-  s.replay = g.replay;
-  s.look = g.look;
-  s.run = g.run;
-  s.demo = g.demo;
-  s.sfx = g.shell.sfx;
-  s.song = g.shell.song;
-  return s;
+  // Built as a copy, field by field: a snapshot made empty and then assigned would first make a
+  // world of its own with a whole empty grid, and keep that grid's memory even when the grid it
+  // takes is empty (a route search keeps the cells apart and copies an empty grid, many thousand
+  // times).
+  return PlaySnapshot{g.world, g.player, g.exitdoor, g.game,      g.play,      g.replay,
+                      g.look,  g.run,    g.demo,     g.shell.sfx, g.shell.song};
 }
 
 void restoresnapshot(Game& g, const PlaySnapshot& s) {
