@@ -19,10 +19,6 @@ bool hostFolderWritable(const std::string& hostFolder) {
   return hostfs::probeFolder(hostFolder) == WriteError::NoError;
 }
 
-WriteError hostFolderProblem(const std::string& hostFolder) {
-  return hostfs::probeFolder(hostFolder);
-}
-
 PlayerFolder choosePlayerFolder(const std::string& gameHostFolder) {
   const std::string game = withoutTrailingSlash(gameHostFolder);
   const WriteError there = hostfs::probeFolder(game);

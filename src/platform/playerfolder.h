@@ -17,8 +17,6 @@ std::string hostUserDataFolder();
 
 // True when a file can be made, written and removed in the host folder.
 bool hostFolderWritable(const std::string& hostFolder);
-// The same, saying why not: NoError when it can be written.
-WriteError hostFolderProblem(const std::string& hostFolder);
 
 struct PlayerFolder {
   std::string host;     // host path of the folder, without a trailing separator

@@ -58,6 +58,10 @@ std::string writeErrorReason(WriteError e) {
   return "the folder cannot be written";
 }
 
+std::string unsavednote(const std::string& what, const WriteResult& written) {
+  return written ? "" : "Your " + what + " could not be saved: " + written.reason() + ".";
+}
+
 bool isWriteLeftover(const std::string& name) {
   const std::string_view n = name;
   const std::string_view prefix = kTemporaryPrefix;

@@ -24,6 +24,10 @@ struct WriteResult {
   std::string reason() const { return writeErrorReason(error); }
 };
 
+// The note a screen shows for a file of the player's that could not be written: "Your WHAT could
+// not be saved: the disk is full."; "" when it was written.
+std::string unsavednote(const std::string& what, const WriteResult& written);
+
 // A safe write writes to a short hidden name of its own in the target's folder, ".sk-" and six
 // letters or digits, whatever the target's name, so every name a folder holds can be written.
 inline constexpr const char* kTemporaryPrefix = ".sk-";

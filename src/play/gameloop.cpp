@@ -450,11 +450,11 @@ void levelcompleted(game::Game& g) {
   // What is on the disk stays as it was and what was won holds for this run; the player is told
   // on the next screen.
   if (!solution && !progress)
-    g.shell.writenote = "Your solution and progress could not be saved: " + progress.reason() + ".";
+    g.shell.writenote = platform::unsavednote("solution and progress", progress);
   else if (!solution)
-    g.shell.writenote = "Your solution could not be saved: " + solution.reason() + ".";
+    g.shell.writenote = platform::unsavednote("solution", solution);
   else if (!progress)
-    g.shell.writenote = "Your progress could not be saved: " + progress.reason() + ".";
+    g.shell.writenote = platform::unsavednote("progress", progress);
   g.rt.FlushKeys();
 }
 

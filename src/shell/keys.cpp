@@ -113,7 +113,7 @@ void redfinekeys(game::Game& g) {
     if (const platform::WriteResult w =
             rt.files().writeAllSafely(game::playerfile(g, "dKeys.cfg"), bytes);
         !w)
-      g.shell.writenote = "Your keys could not be saved: " + w.reason() + ".";
+      g.shell.writenote = platform::unsavednote("keys", w);
   } else {
     g.shell.quit = 0;
   }

@@ -154,7 +154,7 @@ void optionsscreen(game::Game& g) {
   std::string note;  // a setting that could not be saved, and the row it was chosen on
   int noterow = -1;
   auto tellfailure = [&](const platform::WriteResult& written, int row) {
-    note = written ? "" : "Your screen mode could not be saved: " + written.reason() + ".";
+    note = platform::unsavednote("screen mode", written);
     noterow = row;
   };
   rt.MoveMouse(318, 228);

@@ -439,9 +439,12 @@ std::string chooseplayerfolder(game::Game& g) {
 // the game's folder, the player's folder and its levels' folder (and nothing else anywhere).
 void removeleftovers(game::Game& g) {
   platform::FileSystem& files = g.rt.files();
-  for (const std::string& folder : {g.shell.apppath, g.shell.userpath, g.shell.filepath}) {
-    const std::string host = files.resolve(folder);
-    if (!host.empty() && files.fileType(folder) == 2) platform::removeWriteLeftovers(host);
+  const game::Shell& s = g.shell;
+  for (const std::string* folder : {&s.apppath, &s.userpath, &s.filepath}) {
+    // The player's folder is the game's own as often as not: each folder is looked through once.
+    if (folder == &s.userpath && s.userpath == s.apppath) continue;
+    const std::string host = files.resolve(*folder);
+    if (!host.empty() && files.fileType(*folder) == 2) platform::removeWriteLeftovers(host);
   }
 }
 

@@ -53,10 +53,7 @@ constexpr std::int64_t kMostTicks = 99999999;
 // The value of a number option; false after saying what is wrong.
 bool number(const std::string& option, const std::string& value, std::int64_t lowest,
             std::int64_t highest, std::int64_t& into) {
-  if (sim::parseWholeNumber(value, lowest, highest, into)) return true;
-  std::cerr << "sk-routefind: " << sim::numberRangeMessage(option, lowest, highest, value) << "\n"
-            << kUsage;
-  return false;
+  return sim::numberOption("sk-routefind", kUsage, option, value, lowest, highest, into, std::cerr);
 }
 
 bool startlevel(game::Game& g, const Options& o, int demomode) {

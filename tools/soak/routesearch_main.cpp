@@ -18,13 +18,10 @@ constexpr const char* kUsage =
     "  (default 200000), and writes its keys to ROUTE. Exits 1 when there is none.\n";
 
 // The value of a number option, from 1 up; false after saying what is wrong.
-bool count(const std::string& option, const std::string& value, std::int64_t highest, int& into) {
+bool count(const std::string& option, const std::string& value, int& into) {
   std::int64_t n = 0;
-  if (!sim::parseWholeNumber(value, 1, highest, n)) {
-    std::cerr << "sk-routesearch: " << sim::numberRangeMessage(option, 1, highest, value) << "\n"
-              << kUsage;
+  if (!sim::numberOption("sk-routesearch", kUsage, option, value, 1, sim::kIntMax, n, std::cerr))
     return false;
-  }
   into = static_cast<int>(n);
   return true;
 }
@@ -48,9 +45,9 @@ int main(int argc, char** argv) {
     } else if (a == "--no-waits") {
       o.waits = false;
     } else if (a == "--ticks" && v) {
-      if (!count(a, argv[++i], sim::kIntMax, o.maxTicks)) return 2;
+      if (!count(a, argv[++i], o.maxTicks)) return 2;
     } else if (a == "--states" && v) {
-      if (!count(a, argv[++i], sim::kIntMax, o.maxStates)) return 2;
+      if (!count(a, argv[++i], o.maxStates)) return 2;
     } else {
       std::cerr << kUsage;
       return 2;

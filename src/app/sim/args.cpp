@@ -29,10 +29,14 @@ bool parseNumberList(const std::string& s, std::int64_t lowest, std::set<std::in
   return true;
 }
 
-std::string numberRangeMessage(const std::string& option, std::int64_t lowest, std::int64_t highest,
-                               const std::string& given) {
-  return option + " takes a whole number from " + std::to_string(lowest) + " to " +
-         std::to_string(highest) + ", not \"" + given + "\"";
+bool numberOption(const std::string& tool, const std::string& usage, const std::string& option,
+                  const std::string& value, std::int64_t lowest, std::int64_t highest,
+                  std::int64_t& into, std::ostream& err) {
+  if (parseWholeNumber(value, lowest, highest, into)) return true;
+  err << tool << ": " << option << " takes a whole number from " << lowest << " to " << highest
+      << ", not \"" << value << "\"\n"
+      << usage;
+  return false;
 }
 
 }  // namespace sim

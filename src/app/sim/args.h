@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -20,9 +21,11 @@ bool parseWholeNumber(const std::string& s, std::int64_t lowest, std::int64_t hi
 bool parseCount(const std::string& s, std::int64_t& v);
 // Whole numbers separated by commas, each at least `lowest`.
 bool parseNumberList(const std::string& s, std::int64_t lowest, std::set<std::int64_t>& out);
-// What a bad value of a number option is told: "--ticks takes a whole number from 1 to 6000,
-// not -5".
-std::string numberRangeMessage(const std::string& option, std::int64_t lowest, std::int64_t highest,
-                               const std::string& given);
+// The value of the number option `option` of the tool `tool`, from `lowest` to `highest`: true
+// with it in `into`, or false after telling `err` what is wrong, then the tool's `usage`:
+// "sk-routesearch: --ticks takes a whole number from 1 to 2147483647, not "-5"".
+bool numberOption(const std::string& tool, const std::string& usage, const std::string& option,
+                  const std::string& value, std::int64_t lowest, std::int64_t highest,
+                  std::int64_t& into, std::ostream& err);
 
 }  // namespace sim

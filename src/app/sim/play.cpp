@@ -83,11 +83,6 @@ bool parseShipped(const std::string& stage, StageRef& ref) {
   return false;
 }
 
-// The largest solution file a replay can need (replay::kSolutionFileBytes). The reader takes a
-// file with bytes after the last entry it uses, so a shorter file with a tail stays usable; a
-// larger one cannot be a solution.
-constexpr std::uintmax_t kSolutionFileLimit = replay::kSolutionFileBytes;
-
 bool writeHostFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (!out) return false;
@@ -179,7 +174,9 @@ int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream
     }
   }
   if (o.source == Source::File &&
-      !platform::readHostFile(o.replayFile, kSolutionFileLimit, "solution", o.replayBytes, why)) {
+      // No solution is larger than its table (a shorter file with a tail stays usable).
+      !platform::readHostFile(o.replayFile, replay::kSolutionFileBytes, "solution", o.replayBytes,
+                              why)) {
     err << "sandkeep-sim: " << why << "\n";
     return 1;
   }
