@@ -3,7 +3,9 @@
 // plain tile. Play and the editor read and change it in place; a stage file is its saved form.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,17 @@ inline constexpr int kRoomsDown = 6;
 inline constexpr int kStageCols = 197;  // 192 room columns and a margin of 5
 inline constexpr int kStageRows = 147;  // 144 room rows and a margin of 3
 
+// A cell of the grid that holds another code than at the grid's mark (see World::markgrid).
+struct CellChange {
+  std::uint32_t index;  // row * kStageCols + column
+  int code;
+  bool operator==(const CellChange&) const = default;
+};
+
 struct World {
-  World() : stagecells(static_cast<std::size_t>(kStageCols) * kStageRows, kEmpty) {}
+  World()
+      : stagecells(static_cast<std::size_t>(kStageCols) * kStageRows, kEmpty),
+        written_(stagecells.size(), 0) {}
 
   // The tile at stage (column, row); empty outside the grid.
   int stage(int col, int row) const {
@@ -39,7 +50,39 @@ struct World {
   // Writes a tile; a write outside the grid changes nothing.
   void setstage(int col, int row, int code) {
     if (col < 0 || row < 0 || col >= kStageCols || row >= kStageRows) return;
-    stagecells[static_cast<std::size_t>(row) * kStageCols + col] = code;
+    const std::size_t i = static_cast<std::size_t>(row) * kStageCols + col;
+    if (!written_[i]) {
+      written_[i] = 1;
+      overwritten_.push_back({static_cast<std::uint32_t>(i), stagecells[i]});
+    }
+    stagecells[i] = code;
+  }
+
+  // The grid's changes are counted from a mark: the level as loaded. Every write goes through
+  // setstage, which keeps what each cell held at the mark the first time it is written after it,
+  // so the changes are found without looking at the whole grid.
+  void markgrid() {
+    for (const CellChange& c : overwritten_) written_[c.index] = 0;
+    overwritten_.clear();
+  }
+  // The cells that differ from the mark, in grid order.
+  std::vector<CellChange> gridchanges() const {
+    std::vector<CellChange> out;
+    for (const CellChange& c : overwritten_)
+      if (stagecells[c.index] != c.code) out.push_back({c.index, stagecells[c.index]});
+    std::sort(out.begin(), out.end(),
+              [](const CellChange& a, const CellChange& b) { return a.index < b.index; });
+    return out;
+  }
+  // Puts the grid back as it was at the mark, then makes `changes` (from gridchanges).
+  void resetgrid(const std::vector<CellChange>& changes) {
+    for (const CellChange& c : overwritten_) stagecells[c.index] = c.code;
+    markgrid();
+    for (const CellChange& c : changes) {
+      written_[c.index] = 1;
+      overwritten_.push_back({c.index, stagecells[c.index]});
+      stagecells[c.index] = c.code;
+    }
   }
   int room(int rx, int ry) const {
     return (rx < 0 || ry < 0 || rx > 6 || ry > 6) ? 0 : rooms[rx][ry];
@@ -84,6 +127,10 @@ struct World {
   int playerx = 0, playery = 0;
   std::string sn;   // name of the current stage file, "" for none
   std::string msg;  // last message of the stage reader or writer
+
+ private:
+  std::vector<std::uint8_t> written_;    // 1 for a cell written since the mark
+  std::vector<CellChange> overwritten_;  // those cells, with their codes at the mark
 };
 
 }  // namespace data

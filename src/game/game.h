@@ -14,6 +14,7 @@
 #include "game/editorstate.h"
 #include "game/look.h"
 #include "game/menustate.h"
+#include "game/moment.h"
 #include "game/playstate.h"
 #include "game/replaystate.h"
 #include "platform/runtime.h"
@@ -117,20 +118,21 @@ struct Game {
   Shell shell;
   Keys keys;
   Tables tables;
-  Look look;
+  // The moment of play; the names below are its parts, as every layer reads and writes them.
+  Moment moment;
+  data::games& game = moment.game;
+  data::players& player = moment.player;
+  data::exitdoors& exitdoor = moment.exitdoor;
+  PlayState& play = moment.play;
+  ReplayState& replay = moment.replay;
+  Look& look = moment.look;
   Run run;
   Menu menu;
-  PlayState play;
-  ReplayState replay;
   FileList files;
   data::World world;
   game::EditorState editor;
   std::array<int, 71> played{};             // played(n) non-zero once shipped level n is completed
   std::vector<std::array<int, 5001>> demo;  // replay actions, dimensioned at start-up
-
-  data::players player{};
-  data::exitdoors exitdoor{};
-  data::games game{};
   bool recordsCreated = false;
   std::string endreason;  // why the program ended: "End", "window closed", "frame limit"
 };

@@ -3,26 +3,22 @@
 namespace game {
 
 PlaySnapshot takesnapshot(const Game& g) {
-  // Built as a copy, field by field: a snapshot made empty and then assigned would first make a
-  // world of its own with a whole empty grid, and keep that grid's memory even when the grid it
-  // takes is empty (a route search keeps the cells apart and copies an empty grid, many thousand
-  // times).
-  return PlaySnapshot{g.world, g.player, g.exitdoor, g.game,      g.play,      g.replay,
-                      g.look,  g.run,    g.demo,     g.shell.sfx, g.shell.song};
+  const data::World& w = g.world;
+  return PlaySnapshot{g.moment,    g.run.demomode, w.roomx,      w.roomy,        w.itemlist,
+                      w.enemylist, w.traplist,     w.weaponlist, w.gridchanges()};
 }
 
 void restoresnapshot(Game& g, const PlaySnapshot& s) {
-  g.world = s.world;
-  g.player = s.player;
-  g.exitdoor = s.exitdoor;
-  g.game = s.game;
-  g.play = s.play;
-  g.replay = s.replay;
-  g.look = s.look;
-  g.run = s.run;
-  g.demo = s.demo;
-  g.shell.sfx = s.sfx;
-  g.shell.song = s.song;
+  data::World& w = g.world;
+  g.moment = s.moment;
+  g.run.demomode = s.demomode;
+  w.roomx = s.roomx;
+  w.roomy = s.roomy;
+  w.itemlist = s.itemlist;
+  w.enemylist = s.enemylist;
+  w.traplist = s.traplist;
+  w.weaponlist = s.weaponlist;
+  w.resetgrid(s.cells);
 }
 
 }  // namespace game

@@ -1,10 +1,11 @@
-// A copy of everything a tick of play reads and writes: the world with its grid and records, the
-// player, the exit door, the program's state, the play and drawing counters that carry from tick
-// to tick and the recording with its table. Taken between two ticks and put back later, it lets
-// the same moment of a level be played on in several ways, as a route search does.
+// A copy of the moment of play (momentfields.h lists it): the Game's moment, the room on show, the
+// world's records and the grid's changes against the level as loaded. Taken between two ticks and
+// put back later, it lets the same moment of a level be played on in several ways, as a route
+// search does. It belongs to the level it was taken in: the grid's changes are counted from the
+// level's start. The recording's table, the runtime (pictures, sounds, the keys) and the song are
+// not part of it.
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "game/game.h"
@@ -12,21 +13,17 @@
 namespace game {
 
 struct PlaySnapshot {
-  data::World world;
-  data::players player{};
-  data::exitdoors exitdoor{};
-  data::games game{};
-  PlayState play;
-  ReplayState replay;
-  Look look;
-  Run run;
-  std::vector<std::array<int, 5001>> demo;
-  platform::Channel sfx = 0, song = 0;
+  Moment moment;
+  int demomode = 0;
+  int roomx = 0, roomy = 0;
+  data::RecordList<data::items> itemlist;
+  data::RecordList<data::enemies> enemylist;
+  data::RecordList<data::traps> traplist;
+  data::RecordList<data::weapons> weaponlist;
+  std::vector<data::CellChange> cells;
 };
 
-// Copies the moving parts of `g`.
 PlaySnapshot takesnapshot(const Game& g);
-// Puts them back; what the runtime holds (pictures, sounds, the keys) is left as it is.
 void restoresnapshot(Game& g, const PlaySnapshot& s);
 
 }  // namespace game

@@ -44,6 +44,8 @@ void enterstage(game::Game& g, const StageFile& s) {
         for (int tx = 0; tx < kRoomCols; ++tx)
           w.setstage(rx * kRoomCols + tx, ry * kRoomRows + ty,
                      present[rx][ry] ? present[rx][ry]->tile(tx, ty) : kEmpty);
+  // What play changes from here on is counted against the level as loaded.
+  w.markgrid();
 
   w.numofenemies = static_cast<int>(s.enemies.size());
   int number = 0;

@@ -162,11 +162,17 @@ Channel VirtualAudio::playSound(Sound s, std::int64_t nowMicros) {
   return start(s, sounds_[s - 1], nowMicros);
 }
 
-Channel VirtualAudio::playMusic(const std::vector<std::uint8_t>& bytes, const std::string&,
+Channel VirtualAudio::playMusic(const std::vector<std::uint8_t>& bytes, const std::string& name,
                                 std::int64_t nowMicros) {
-  SoundInfo info;
-  if (!probeSound(bytes, info)) return 0;
-  return start(0, info.lengthMicros, nowMicros);
+  if (name.empty() || name != songName_ || bytes.size() != songSize_) {
+    songName_.clear();
+    SoundInfo info;
+    if (!probeSound(bytes, info)) return 0;
+    songName_ = name;
+    songSize_ = bytes.size();
+    songMicros_ = info.lengthMicros;
+  }
+  return start(0, songMicros_, nowMicros);
 }
 
 Channel VirtualAudio::start(Sound sound, std::int64_t lengthMicros, std::int64_t nowMicros) {

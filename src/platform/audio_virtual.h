@@ -51,6 +51,10 @@ class VirtualAudio final : public Audio {
   // next channel starts: a finished channel and an unknown handle behave the same.
   std::vector<Voice> voices_;
   Channel nextChannel_ = 1;
+  // The length of the last song started, found once: a song starts again after every death.
+  std::string songName_;
+  std::size_t songSize_ = 0;
+  std::int64_t songMicros_ = 0;
 };
 
 }  // namespace platform

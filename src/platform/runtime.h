@@ -113,6 +113,8 @@ class Runtime {
   Sound LoadSound(const std::string& path);
   void FreeSound(Sound s);
   Channel PlaySound(Sound s);
+  // A song started again (after a death, or when it has ended) is not read and checked again:
+  // the last song's file is kept.
   Channel PlayMusic(const std::string& path);
   void ChannelVolume(Channel c, float volume);
   void StopChannel(Channel c);
@@ -235,6 +237,8 @@ class Runtime {
   std::vector<std::string> soundFiles_;  // the loaded file of each sound, index = handle - 1
   std::vector<std::string> startedSounds_;
   bool logSounds_ = false;
+  std::string songPath_;  // the last song started, read whole and found sound
+  std::vector<std::uint8_t> songBytes_;
 };
 
 }  // namespace platform

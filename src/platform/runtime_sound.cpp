@@ -35,10 +35,16 @@ Channel Runtime::PlaySound(Sound s) {
 }
 
 Channel Runtime::PlayMusic(const std::string& path) {
-  std::vector<std::uint8_t> bytes;
-  if (!readFileBytes(path, bytes) || !soundWhole(bytes)) return 0;
+  if (path != songPath_ || songBytes_.empty()) {
+    songPath_.clear();
+    songBytes_.clear();
+    std::vector<std::uint8_t> bytes;
+    if (!readFileBytes(path, bytes) || !soundWhole(bytes)) return 0;
+    songPath_ = path;
+    songBytes_ = std::move(bytes);
+  }
   if (logSounds_) startedSounds_.push_back(path);
-  return backend_->audio().playMusic(bytes, path, backend_->nowMicros());
+  return backend_->audio().playMusic(songBytes_, path, backend_->nowMicros());
 }
 
 void Runtime::ChannelVolume(Channel c, float volume) {

@@ -9,15 +9,15 @@
 #include <string>
 #include <tuple>
 
+#include "app/sim/levelrun.h"
+#include "app/sim/routesearch.h"
 #include "app/sim/sim.h"
 #include "build_config.h"
 #include "game/game.h"
 #include "game/snapshot.h"
-#include "levelrun.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host.h"
 #include "play/gameloop.h"
-#include "routesearch.h"
 #include "shell/startup.h"
 #include "statehash.h"
 #include "support/testgame.h"
@@ -52,12 +52,12 @@ class RouteSearchTest : public ::testing::Test {
 
 TEST_F(RouteSearchTest, TheRouteFoundIsPlayedToTheExitByTheRouteCommandInTheSameTicks) {
   level("DIG");
-  soak::RouteSearchOptions o;
+  sim::RouteSearchOptions o;
   o.gameDir = dir.str();
   o.stage = "DIG";
   o.user = true;
-  soak::RouteSearchReport r;
-  ASSERT_TRUE(soak::runRouteSearch(o, r)) << r.failure;
+  sim::RouteSearchReport r;
+  ASSERT_TRUE(sim::runRouteSearch(o, r)) << r.failure;
   // The scoop is taken on the way and used on the floor beside the feet, then the gold below.
   EXPECT_NE(std::find(r.moves.begin(), r.moves.end(), "use the tool"), r.moves.end());
   const fs::path route = dir / "dig.route";
@@ -74,12 +74,12 @@ TEST_F(RouteSearchTest, TheRouteFoundIsPlayedToTheExitByTheRouteCommandInTheSame
 
 TEST_F(RouteSearchTest, ALevelWhoseGoldCannotBeReachedHasNoRoute) {
   level("SHUT", "#########==#####", "################");
-  soak::RouteSearchOptions o;
+  sim::RouteSearchOptions o;
   o.gameDir = dir.str();
   o.stage = "SHUT";
   o.user = true;
-  soak::RouteSearchReport r;
-  EXPECT_FALSE(soak::runRouteSearch(o, r));
+  sim::RouteSearchReport r;
+  EXPECT_FALSE(sim::runRouteSearch(o, r));
   EXPECT_FALSE(r.found);
   EXPECT_NE(r.failure.find("no route"), std::string::npos) << r.failure;
 }
@@ -94,7 +94,7 @@ TEST_F(RouteSearchTest, AMomentPutBackPlaysOnExactlyAsItDidTheFirstTime) {
   game::Game& g = *game;
   std::string why;
   ASSERT_TRUE(shell::startup(g, why)) << why;
-  ASSERT_TRUE(soak::startnamedlevel(g, "DIG", true, 0));
+  ASSERT_TRUE(sim::startnamedlevel(g, "DIG", true, 0));
   // Walk to the scoop and on to the cracked floor, dig it, and fall through.
   auto playticks = [&](int n) {
     for (int t = 0; t < n; ++t) {

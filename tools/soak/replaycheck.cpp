@@ -1,24 +1,25 @@
 #include "replaycheck.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
+#include "app/sim/playfolder.h"
 #include "game/codes.h"
 #include "game/game.h"
+#include "game/momentcheck.h"
+#include "game/momentfields.h"
 #include "monkey.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/runtime.h"
 #include "play/gameloop.h"
 #include "play/player.h"
-#include "playfolder.h"
 #include "replay/replay.h"
 #include "shell/startup.h"
 #include "soak.h"
-#include "statehash.h"
 
 namespace soak {
 namespace {
@@ -26,114 +27,38 @@ namespace {
 namespace fs = std::filesystem;
 using Event = platform::MovieEvent;
 
-template <class T>
-std::uint64_t hashRecords(const data::RecordList<T>& list) {
-  StateHash h;
-  list.each([&](const T& r) {
-    std::int32_t v[sizeof(T) / sizeof(std::int32_t)];
-    std::memcpy(v, &r, sizeof v);
-    for (std::int32_t x : v) h.add(x);
-  });
-  return h.value();
-}
-
-// Everything of the level a tick can change, as it stands after the tick.
+// Everything of the level a tick can change, as it stands after the tick: the fields that play
+// reads, by name; and for the report the player, the room and the tick's keys.
 struct Snapshot {
-  int gamestate = 0, roomx = 0, roomy = 0;
+  std::vector<game::MomentEntry> fields;
   data::players player{};
-  int jcounter = 0, rectjump = 0, dx = 0, deep = 0, digingtimer = 0, digingcounter = 0,
-      digframe = 0, dooropened = 0;
-  data::exitdoors door{};
-  std::uint64_t items = 0, enemies = 0, traps = 0, weapons = 0, cells = 0;
-  int code = 0, keys = 0, fire = 0;  // for the report: the tick's code, the direction held, fire
+  int jcounter = 0, roomx = 0, roomy = 0;
+  std::uint64_t traps = 0, cells = 0;  // for counting the stones' moves
+  int code = 0, keys = 0, fire = 0;    // for the report: the tick's code, the direction held, fire
 
   static Snapshot of(const game::Game& g) {
-    const data::World& w = g.world;
     Snapshot s;
-    s.gamestate = g.game.state;
-    s.roomx = w.roomx;
-    s.roomy = w.roomy;
+    s.fields = game::listmoment(g, game::kPlays);
     s.player = g.player;
-    // The walking picture is drawing only: it runs on the keys held, which a replay has not.
-    s.player.animframe = 0;
-    const game::PlayState& p = g.play;
-    s.jcounter = p.jcounter;
-    s.rectjump = g.look.rectjump;
-    s.dx = p.dx;
-    // The depth of the work is set when work starts and read only while it lasts; a use of a
-    // tool that finds nothing to work on sets it too, which its replay may not.
-    const int st = g.player.state;
-    s.deep = st == game::kBreaking || st == game::kDigging ? p.deep : 0;
-    s.digingtimer = p.digingtimer;
-    s.digingcounter = p.digingcounter;
-    s.digframe = p.digframe;
-    s.dooropened = p.dooropened;
-    s.door = g.exitdoor;
-    s.items = hashRecords(w.itemlist);
-    s.enemies = hashRecords(w.enemylist);
-    s.traps = hashRecords(w.traplist);
-    s.weapons = hashRecords(w.weaponlist);
-    StateHash h;
-    for (int r = 0; r < data::kRoomsDown; ++r)
-      for (int c = 0; c < data::kRoomsAcross; ++c) {
-        if (!w.room(c, r)) continue;
-        for (int ty = 0; ty < data::kRoomRows; ++ty)
-          for (int tx = 0; tx < data::kRoomCols; ++tx)
-            h.add(w.stage(c * data::kRoomCols + tx, r * data::kRoomRows + ty));
-      }
-    s.cells = h.value();
+    s.jcounter = g.play.jcounter;
+    s.roomx = g.world.roomx;
+    s.roomy = g.world.roomy;
+    for (const game::MomentEntry& e : s.fields) {
+      const std::string_view group = e.group;
+      if (group == "traps") s.traps = fold(s.traps, e);
+      if (group == "cells") s.cells = fold(s.cells, e);
+    }
     return s;
   }
 
   // The first difference from `o`, named; empty when there is none.
-  std::string differs(const Snapshot& o) const {
-    std::ostringstream out;
-    auto field = [&](const char* name, std::int64_t a, std::int64_t b) {
-      if (a != b && out.tellp() == 0) out << name << " " << a << " instead of " << b;
-    };
-    const data::players &p = player, &q = o.player;
-    field("game state", gamestate, o.gamestate);
-    field("room column", roomx, o.roomx);
-    field("room row", roomy, o.roomy);
-    field("player x", p.x, q.x);
-    field("player y", p.y, q.y);
-    field("player state", p.state, q.state);
-    field("player tool", p.tool, q.tool);
-    field("player frame", p.frame, q.frame);
-    field("player facing", p.facing, q.facing);
-    field("player last facing", p.lastfacing, q.lastfacing);
-    field("player step count", p.stepcount, q.stepcount);
-    field("player fall time", p.falltime, q.falltime);
-    field("player score", p.score, q.score);
-    field("player lives", p.lives, q.lives);
-    field("player bonus points", p.bonuspoints, q.bonuspoints);
-    field("player speed", p.xspeed, q.xspeed);
-    field("player climbing speed", p.climbspeed, q.climbspeed);
-    field("player jump frame", p.jumpframe, q.jumpframe);
-    field("player placed", p.placed, q.placed);
-    field("player room column", p.roomx, q.roomx);
-    field("player room row", p.roomy, q.roomy);
-    field("player death timer", p.dietimer, q.dietimer);
-    field("jump step", jcounter, o.jcounter);
-    field("jump direction", rectjump, o.rectjump);
-    field("push look-ahead", dx, o.dx);
-    field("work depth", deep, o.deep);
-    field("work timer", digingtimer, o.digingtimer);
-    field("work steps", digingcounter, o.digingcounter);
-    field("gold left", door.goldleft, o.door.goldleft);
-    field("exit door state", door.doorstate, o.door.doorstate);
-    field("exit door timer", door.exittimer, o.door.exittimer);
-    field("exit door step", door.exitstep, o.door.exitstep);
-    field("items", static_cast<std::int64_t>(items != o.items), 0);
-    field("mummies", static_cast<std::int64_t>(enemies != o.enemies), 0);
-    field("traps", static_cast<std::int64_t>(traps != o.traps), 0);
-    field("weapons", static_cast<std::int64_t>(weapons != o.weapons), 0);
-    field("cells", static_cast<std::int64_t>(cells != o.cells), 0);
-    if (out.tellp() == 0 && std::memcmp(&player, &o.player, sizeof player) != 0)
-      out << "the player record";
-    if (out.tellp() == 0 && std::memcmp(&this->door, &o.door, sizeof door) != 0)
-      out << "the exit door record";
-    return out.str();
+  std::string differs(const Snapshot& o) const { return game::firstdifference(fields, o.fields); }
+
+ private:
+  static std::uint64_t fold(std::uint64_t h, const game::MomentEntry& e) {
+    return (h ^ static_cast<std::uint32_t>(e.index) ^
+            (std::uint64_t{static_cast<std::uint32_t>(e.value)} << 32)) *
+           1099511628211ull;
   }
 };
 
@@ -364,7 +289,7 @@ std::string checkOnePlay(game::Game& g, platform::HeadlessBackend& backend, cons
 
 // The play's solution kept as STEM-SEED.SOL in the keep folder, and a line for it in plays.txt
 // there: the stage file, the seed and how the live play ended, at which tick.
-void keep(const ReplayCheckOptions& o, const PlayFolder& folder, const std::string& name,
+void keep(const ReplayCheckOptions& o, const sim::PlayFolder& folder, const std::string& name,
           std::size_t level, std::uint64_t seed, const std::string& liveEnd) {
   const fs::path dir = o.keepDir;
   std::error_code ec;
@@ -383,7 +308,7 @@ bool runReplayCheck(const ReplayCheckOptions& o, ReplayCheckReport& r) {
   for (std::size_t level = 0; level < o.levels.size(); ++level) {
     const std::string name = "CHECK" + std::to_string(level + 1);
     std::string why;
-    PlayFolder folder(o.gameDir, o.workDir, false, {{o.levels[level], name}}, why);
+    sim::PlayFolder folder(o.gameDir, o.workDir, false, {{o.levels[level], name}}, why);
     if (!why.empty()) {
       r.failure = why;
       return false;

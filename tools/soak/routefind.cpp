@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/sim/args.h"
+#include "app/sim/levelrun.h"
 #include "app/sim/play.h"
 #include "game/codes.h"
 #include "game/game.h"
-#include "levelrun.h"
 #include "monkey.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host.h"
@@ -57,7 +57,7 @@ bool number(const std::string& option, const std::string& value, std::int64_t lo
 }
 
 bool startlevel(game::Game& g, const Options& o, int demomode) {
-  return soak::startnamedlevel(g, o.stage, o.user, demomode);
+  return sim::startnamedlevel(g, o.stage, o.user, demomode);
 }
 
 // One direction or none held for a while, the action key now and then; every event is kept as a

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/sim/play.h"
+#include "app/sim/playfolder.h"
 #include "build_config.h"
 #include "data/pak.h"
 #include "game/game.h"
@@ -19,7 +20,6 @@
 #include "platform/runtime.h"
 #include "play/gameloop.h"
 #include "play/player.h"
-#include "playfolder.h"
 #include "replay/replay.h"
 #include "shell/levelstart.h"
 #include "shell/startup.h"
@@ -157,7 +157,7 @@ bool startUserLevel(game::Game& g) {
 bool runSoak(const Options& o, Report& r) {
   const auto began = std::chrono::steady_clock::now();
   std::string why;
-  PlayFolder folder(o.gameDir, o.workDir, o.keep, {{o.level, kStageName}}, why);
+  sim::PlayFolder folder(o.gameDir, o.workDir, o.keep, {{o.level, kStageName}}, why);
   if (!why.empty()) {
     r.failure = why;
     return false;

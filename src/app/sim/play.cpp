@@ -11,11 +11,13 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "build_config.h"
 #include "data/pak.h"
 #include "game/codes.h"
 #include "game/game.h"
+#include "game/momentfields.h"
 #include "game/progress.h"
 #include "game/stage.h"
 #include "platform/headless/headless_backend.h"
@@ -183,122 +185,39 @@ int parsePlay(const std::vector<std::string>& args, PlayOptions& o, std::ostream
   return 0;
 }
 
-Json playerJson(const data::players& p) {
-  return Json{{"x", p.x},
-              {"y", p.y},
-              {"xspeed", p.xspeed},
-              {"climbspeed", p.climbspeed},
-              {"frame", p.frame},
-              {"animframe", p.animframe},
-              {"placed", p.placed},
-              {"jumpframe", p.jumpframe},
-              {"falltime", p.falltime},
-              {"score", p.score},
-              {"lives", p.lives},
-              {"bonuspoints", p.bonuspoints},
-              {"lastfacing", p.lastfacing},
-              {"facing", p.facing},
-              {"tool", p.tool},
-              {"stepcount", p.stepcount},
-              {"state", p.state},
-              {"roomx", p.roomx},
-              {"roomy", p.roomy},
-              {"dietimer", p.dietimer}};
-}
+// The moment's fields as JSON: numbers by name, a record as an object, a list as an array of
+// them. The grid is left to --cells, which shows the room on show row by row.
+class JsonFields {
+ public:
+  explicit JsonFields(Json& into) : at_(&into) {}
+  void field(const char* name, unsigned, int value) { (*at_)[name] = value; }
+  template <class R>
+  void record(const char* name, unsigned, const R& r) {
+    Json* outer = at_;
+    Json one = Json::object();
+    at_ = &one;
+    game::visitrecord(r, *this);
+    at_ = outer;
+    (*at_)[name] = std::move(one);
+  }
+  template <class R>
+  void list(const char* name, unsigned, const data::RecordList<R>& list) {
+    Json* outer = at_;
+    Json all = Json::array();
+    list.each([&](const R& r) {
+      Json one = Json::object();
+      at_ = &one;
+      game::visitrecord(r, *this);
+      all.push_back(std::move(one));
+    });
+    at_ = outer;
+    (*at_)[name] = std::move(all);
+  }
+  void grid(const char*, unsigned, const data::World&) {}
 
-Json exitdoorJson(const data::exitdoors& d) {
-  return Json{{"x", d.x},
-              {"y", d.y},
-              {"goldleft", d.goldleft},
-              {"doorstate", d.doorstate},
-              {"roomx", d.roomx},
-              {"roomy", d.roomy},
-              {"exittimer", d.exittimer},
-              {"exitstep", d.exitstep}};
-}
-
-Json itemJson(const data::items& r) {
-  return Json{{"x", r.x},       {"y", r.y},         {"frame", r.frame},
-              {"kind", r.kind}, {"roomx", r.roomx}, {"roomy", r.roomy}};
-}
-
-Json enemyJson(const data::enemies& e) {
-  return Json{{"number", e.number},
-              {"x", e.x},
-              {"y", e.y},
-              {"dx", e.dx},
-              {"dy", e.dy},
-              {"frame", e.frame},
-              {"animframe", e.animframe},
-              {"kind", e.kind},
-              {"homex", e.homex},
-              {"homey", e.homey},
-              {"spawnstep", e.spawnstep},
-              {"statetimer", e.statetimer},
-              {"falltime", e.falltime},
-              {"jumpstep", e.jumpstep},
-              {"walktime", e.walktime},
-              {"state", e.state},
-              {"movetick", e.movetick},
-              {"homeroomx", e.homeroomx},
-              {"homeroomy", e.homeroomy},
-              {"roomx", e.roomx},
-              {"roomy", e.roomy},
-              {"facing", e.facing},
-              {"turns", e.turns},
-              {"savedtl", e.savedtl},
-              {"savedtr", e.savedtr},
-              {"savedbl", e.savedbl},
-              {"savedbr", e.savedbr},
-              {"visible", e.visible}};
-}
-
-Json trapJson(const data::traps& t) {
-  return Json{{"x", t.x},
-              {"y", t.y},
-              {"kind", t.kind},
-              {"frame", t.frame},
-              {"tick", t.tick},
-              {"step", t.step},
-              {"touching", t.touching},
-              {"usecount", t.usecount},
-              {"length", t.length},
-              {"roomx", t.roomx},
-              {"roomy", t.roomy},
-              {"active", t.active},
-              {"savedtl", t.savedtl},
-              {"savedtr", t.savedtr},
-              {"savedbl", t.savedbl},
-              {"savedbr", t.savedbr}};
-}
-
-Json weaponJson(const data::weapons& w) {
-  return Json{{"x", w.x},
-              {"y", w.y},
-              {"field2", w.field2},
-              {"field3", w.field3},
-              {"kind", w.kind},
-              {"frame", w.frame},
-              {"spintick", w.spintick},
-              {"animframe", w.animframe},
-              {"startx", w.startx},
-              {"starty", w.starty},
-              {"roomx", w.roomx},
-              {"roomy", w.roomy},
-              {"field12", w.field12},
-              {"state", w.state},
-              {"direction", w.direction},
-              {"stucktime", w.stucktime},
-              {"soundplayed", w.soundplayed},
-              {"age", w.age}};
-}
-
-template <class T, class F>
-Json listJson(const data::RecordList<T>& list, F&& one) {
-  Json out = Json::array();
-  list.each([&](const T& r) { out.push_back(one(r)); });
-  return out;
-}
+ private:
+  Json* at_;
+};
 
 // The sounds as the game names them: the pak's copies lose the prefix they were extracted under.
 Json soundsJson(platform::Runtime& rt, const std::string& prefix) {
@@ -316,20 +235,8 @@ Json stateJson(game::Game& g, std::int64_t tick, bool cells, const std::string& 
   const data::World& w = g.world;
   Json j;
   j["tick"] = tick;
-  j["state"] = g.game.state;
-  j["levelno"] = g.game.levelno;
-  j["roomx"] = w.roomx;
-  j["roomy"] = w.roomy;
-  j["demomode"] = g.run.demomode;
-  j["actioncount"] = g.replay.actioncount;
-  j["player"] = playerJson(g.player);
-  j["jcounter"] = g.play.jcounter;
-  j["rectjump"] = g.look.rectjump;
-  j["exitdoor"] = exitdoorJson(g.exitdoor);
-  j["items"] = listJson(w.itemlist, itemJson);
-  j["enemies"] = listJson(w.enemylist, enemyJson);
-  j["traps"] = listJson(w.traplist, trapJson);
-  j["weapons"] = listJson(w.weaponlist, weaponJson);
+  JsonFields fields(j);
+  game::visitmoment(std::as_const(g), fields);
   j["sounds"] = soundsJson(g.rt, prefix);
   if (cells) {
     Json rows = Json::array();

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace soak {
+namespace sim {
 
 class PlayFolder {
  public:
@@ -29,4 +29,4 @@ class PlayFolder {
   bool keep_;
 };
 
-}  // namespace soak
+}  // namespace sim

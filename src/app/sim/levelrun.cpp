@@ -1,4 +1,4 @@
-#include "levelrun.h"
+#include "app/sim/levelrun.h"
 
 #include <cstdint>
 
@@ -8,22 +8,22 @@
 #include "game/game.h"
 #include "shell/levelstart.h"
 
-namespace soak {
+namespace sim {
 
 bool startnamedlevel(game::Game& g, const std::string& stage, bool user, int demomode) {
   const bool tutorial = !user && stage.rfind("Tut", 0) == 0;
   std::int64_t n = 0;
   const bool named = user ||
-                     (tutorial && sim::parseWholeNumber(stage.substr(3), 1, game::kTutorials, n)) ||
+                     (tutorial && parseWholeNumber(stage.substr(3), 1, game::kTutorials, n)) ||
                      (stage.rfind("LEVEL ", 0) == 0 &&
-                      sim::parseWholeNumber(stage.substr(6), 1, game::kShippedLevels, n));
+                      parseWholeNumber(stage.substr(6), 1, game::kShippedLevels, n));
   if (!named) {
     g.world.msg = "the stage is LEVEL 1 to LEVEL " + std::to_string(game::kShippedLevels) +
                   ", Tut1 to Tut" + std::to_string(game::kTutorials) +
                   " or, with --user, a level of PlayerLevels";
     return false;
   }
-  sim::prepareplayrun(g, game::kNormal);
+  prepareplayrun(g, game::kNormal);
   g.player.bonuspoints = 0;
   g.run.user = user || tutorial ? 1 : 0;
   g.run.tutorial = tutorial ? 1 : 0;
@@ -36,4 +36,4 @@ bool startnamedlevel(game::Game& g, const std::string& stage, bool user, int dem
   return shell::startlevel(g) == shell::LevelStart::Started;
 }
 
-}  // namespace soak
+}  // namespace sim

@@ -8,11 +8,11 @@ namespace game {
 struct Game;
 }
 
-namespace soak {
+namespace sim {
 
 // `stage` is "LEVEL n", "Tutn" or, with `user`, a level of PlayerLevels. False when the level
 // cannot be started (no such stage name, the stage is missing or unreadable); g.world.msg then
 // says why for a name that is none of these.
 bool startnamedlevel(game::Game& g, const std::string& stage, bool user, int demomode);
 
-}  // namespace soak
+}  // namespace sim

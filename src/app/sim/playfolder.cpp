@@ -1,10 +1,10 @@
-#include "playfolder.h"
+#include "app/sim/playfolder.h"
 
 #include <stdlib.h>
 
 #include <system_error>
 
-namespace soak {
+namespace sim {
 
 namespace fs = std::filesystem;
 
@@ -66,4 +66,4 @@ std::vector<std::string> PlayFolder::leftovers() const {
   return out;
 }
 
-}  // namespace soak
+}  // namespace sim
