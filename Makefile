@@ -11,7 +11,7 @@ WIN_BUILD ?= build-win
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build play test test-asan bench windows test-windows clean
+.PHONY: all deps configure build play test test-asan bench prove windows test-windows clean
 
 all: build
 
@@ -50,6 +50,12 @@ bench: deps
 	  --benchmark_report_aggregates_only=true \
 	  --benchmark_out=$(BENCH_BUILD)/bench.json --benchmark_out_format=json
 	@python3 scripts/bench-table.py $(BENCH_BUILD)/bench.json
+
+# The proof of every shipped level and tutorial (scripts/prove.py): the route search's analysis
+# of each, its table, and a failure when a level has no route. PROVE_ARGS=--readme writes the
+# table into levels/README.md.
+prove: build
+	@python3 scripts/prove.py $(BUILD) --jobs $(JOBS) --json $(BUILD)/proof.json $(PROVE_ARGS)
 
 # The Windows game, cross-built with MinGW-w64: its libraries come from Debian's source packages,
 # built once into a cache outside the tree (scripts/win-deps.sh); the data files from the Linux

@@ -3,8 +3,8 @@
 
 Reads the JSON that sandkeep-bench writes with --benchmark_out (medians of repetitions when there
 are any, else the single runs) and prints one row per figure: the drawn tick against the
-frame-write bound, the canvas against SDL's blitter, the game's start-up and memory, and ticks
-without drawing. A figure whose benchmark did not run says "not measured". The exit status is 0
+frame-write bound, the canvas against SDL's blitter, the game's start-up and memory, ticks
+without drawing, and the route search's moments a second and bytes a moment. A figure whose benchmark did not run says "not measured". The exit status is 0
 whatever the figures are: the table reports, it does not judge the build.
 
     scripts/bench-table.py BENCH.json
@@ -78,6 +78,10 @@ def fmt(value, unit):
         return f"{value:.1f} ms"
     if unit == "MB":
         return f"{value:.1f} MB"
+    if unit == "moments/s":
+        return f"{value / 1000:.1f}k moments/s"
+    if unit == "B":
+        return f"{value:.0f} B"
     return f"{value:g} {unit}"
 
 
@@ -144,6 +148,17 @@ def main():
         row(figure, rate, "ticks/s", f">= {goal / 1000:.0f}k ticks/s",
             rate is not None and rate >= goal, "drawn", peer_rate, "ticks/s",
             missing=f.why_missing(name))
+
+    for case, what in (("level12", "LEVEL 12"), ("level21", "LEVEL 21, first 300k")):
+        name = f"BM_RouteSearch/{case}"
+        rate = f.counter(name, "moments_per_second")
+        row(f"route search, {what}: moments kept", rate, "moments/s", ">= 50k moments/s",
+            rate is not None and rate >= 50e3, missing=f.why_missing(name))
+        for key, kind in (("peak_bytes_per_moment", "peak memory"),
+                          ("kept_bytes_per_moment", "its tables")):
+            b = f.counter(name, key)
+            row(f"route search, {what}: bytes a moment ({kind})", b, "B", "<= 2048 B",
+                b is not None and 0 < b <= 2048, missing=f.why_missing(name))
 
     head = ("figure", "measured", "goal", "peer", "ratio", "")
     widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]

@@ -1,5 +1,7 @@
 #include "game/momentcheck.h"
 
+#include <algorithm>
+#include <cstring>
 #include <sstream>
 
 #include "game/momentfields.h"
@@ -91,24 +93,24 @@ std::vector<MomentEntry> listmoment(const Game& g, unsigned roles) {
 }
 
 std::string firstdifference(const std::vector<MomentEntry>& a, const std::vector<MomentEntry>& b) {
-  const std::size_t n = std::min(a.size(), b.size());
   auto where = [](const MomentEntry& e) {
     std::ostringstream out;
     if (*e.group) out << e.group << " ";
     if (e.index >= 0) out << e.index << " ";
-    out << (*e.name ? e.name : "code");
+    out << (*e.name ? e.name : "code") << " " << e.value;
     return out.str();
   };
+  auto same = [](const MomentEntry& x, const MomentEntry& y) {
+    return x.index == y.index && std::strcmp(x.group, y.group) == 0 &&
+           std::strcmp(x.name, y.name) == 0;
+  };
+  const std::size_t n = std::min(a.size(), b.size());
   for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] == b[i]) continue;
-    if (a[i].index != b[i].index) return where(a[i]) + " where the other has " + where(b[i]);
-    return where(a[i]) + " " + std::to_string(a[i].value) + " instead of " +
-           std::to_string(b[i].value);
+    if (!same(a[i], b[i])) return where(a[i]) + " where the other has " + where(b[i]);
+    if (a[i].value != b[i].value) return where(a[i]) + " instead of " + std::to_string(b[i].value);
   }
-  if (a.size() != b.size())
-    return a.size() > b.size()
-               ? where(a[n]) + " " + std::to_string(a[n].value) + " beyond the other's end"
-               : "nothing where the other has " + where(b[n]);
+  if (a.size() > n) return where(a[n]) + " beyond the other's end";
+  if (b.size() > n) return "nothing where the other has " + where(b[n]);
   return "";
 }
 

@@ -23,11 +23,12 @@ struct MomentEntry {
   int index;          // the record's place in its list, the cell's index in the grid, or -1
   const char* name;   // "" for a cell
   int value;
-  bool operator==(const MomentEntry& o) const { return value == o.value && index == o.index; }
 };
 std::vector<MomentEntry> listmoment(const Game& g, unsigned roles);
 
-// Where `a` first differs from `b` ("enemies 0 x 120 instead of 118"), or "" when it does not.
+// Where `a` first differs from `b` ("enemies 0 x 120 instead of 118", or where one holds a field
+// the other does not: "cells 3947 code 0 where the other has rectjump 0"), or "" when it
+// does not.
 std::string firstdifference(const std::vector<MomentEntry>& a, const std::vector<MomentEntry>& b);
 
 }  // namespace game

@@ -12,20 +12,26 @@
 
 namespace game {
 
-// What a field is for; each field has one of the first five roles, and kInTick besides when it is
+// What a field is for; each field has one of the first six roles, and kInTick besides when it is
 // part of the soak's fingerprint of every tick.
 enum FieldRole : unsigned {
-  kPlays = 1u << 0,    // play reads it: a run and its replay agree on it tick for tick
-  kRecords = 1u << 1,  // the recording and the replay: whether the run is replayed, its place in
-                       // the action table, and the keys of the last tick, which only it reads
-  kCounts = 1u << 2,   // a tally nothing in play reads back (the score)
-  kShows = 1u << 3,    // drawing and sound only: animation, colour cycles, the panel, the song
-  kIdle = 1u << 4,     // a value left from earlier that play sets again before it reads it
-  kInTick = 1u << 5,
+  kPlays = 1u << 0,     // play reads it: a run and its replay agree on it tick for tick
+  kRecords = 1u << 1,   // the recording and the replay: whether the run is replayed, its place in
+                        // the action table, and the keys of the last tick, which only it reads
+  kCounts = 1u << 2,    // a tally nothing in play reads back (the score)
+  kShows = 1u << 3,     // drawing and sound only: animation, colour cycles, the panel, the song
+  kIdle = 1u << 4,      // a value left from earlier that play sets again before it reads it
+  kHardOnly = 1u << 5,  // play reads it at the hard difficulty only
+  kInTick = 1u << 6,
 };
 
-// The roles that decide what happens next: two moments equal in these play on alike.
+// The roles that decide what happens next at the normal difficulty: two moments equal in these
+// play on alike there.
 inline constexpr unsigned kDecides = kPlays;
+// ... and at the difficulty `g` is played at.
+inline unsigned decidingroles(const Game& g) {
+  return g.shell.difficulity == kHard ? kPlays | kHardOnly : kPlays;
+}
 
 // A visitor V is called as
 //   v.field(name, role, int&)          a number (a const int& when the game is const)
@@ -100,7 +106,13 @@ void visitrecord(R& e, V& v) {
   v.field("statetimer", kPlays, e.statetimer);
   v.field("falltime", kPlays, e.falltime);
   v.field("jumpstep", kPlays, e.jumpstep);
-  v.field("walktime", kPlays, e.walktime);
+  // How long it has walked: a smart mummy takes a ladder after a while, a stupid one only at the
+  // hard difficulty, and the others never.
+  v.field("walktime",
+          e.kind == kSmartMummy    ? kPlays
+          : e.kind == kStupidMummy ? kHardOnly
+                                   : kIdle,
+          e.walktime);
   v.field("state", kPlays, e.state);
   v.field("movetick", kPlays, e.movetick);
   v.field("homeroomx", kPlays, e.homeroomx);
@@ -192,8 +204,17 @@ void visitmoment(G& g, V& v) {
   v.field("tickrecorded", kRecords, r.tickrecorded);
   v.field("tickfiller", kRecords, r.tickfiller);
 
+  // Some fields are read only where the level has what reads them.
+  bool rolling = false, pushable = false;
+  w.enemylist.each(
+      [&rolling](const data::enemies& e) { rolling = rolling || e.kind == kRollingMummy; });
+  w.traplist.each([&pushable](const data::traps& t) {
+    pushable = pushable || t.kind == kTrapStone || t.kind >= kDoorTwoWayLeft;
+  });
+
   v.field("rectjump", kPlays, l.rectjump);  // the jump's direction, kept with the drawing's
-  v.field("dx", kPlays, s.dx);
+  // How far ahead of the player a stone or a door feels his push.
+  v.field("dx", pushable ? kPlays : kIdle, s.dx);
   // The depth of the work is set when work starts and read only while it lasts.
   const int st = g.player.state;
   v.field("deep", st == kBreaking || st == kDigging ? kPlays : kIdle, s.deep);
@@ -209,9 +230,6 @@ void visitmoment(G& g, V& v) {
   v.field("tickdirection", kRecords, s.tickdirection);
   // The tiles around the player's body, sampled at the start of his update. A rolling mummy,
   // which moves first, reads the previous tick's; nothing else reads them before they are new.
-  bool rolling = false;
-  w.enemylist.each(
-      [&rolling](const data::enemies& e) { rolling = rolling || e.kind == kRollingMummy; });
   const unsigned samples = rolling ? kPlays : kIdle;
   static constexpr std::pair<const char*, int PlayState::*> kSamples[] = {
       {"tl", &PlayState::tl},         {"tr", &PlayState::tr},         {"bl", &PlayState::bl},

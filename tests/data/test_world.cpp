@@ -30,6 +30,34 @@ TEST(StageGrid, StartsEmptyAndKeepsWhatIsWrittenAnywhereInside) {
   EXPECT_EQ(w.stagecells[5 * 197 + 31], 6);
 }
 
+TEST(StageGrid, ItsChangesSinceTheMarkAreTheCellsThatDifferInGridOrderAndGoBackOnAReset) {
+  World w;
+  w.setstage(4, 4, data::kLadder);
+  w.markgrid();  // the level as loaded
+  EXPECT_TRUE(w.gridchanges().empty());
+  w.setstage(9, 2, data::kBreakable);
+  w.setstage(1, 7, data::kLadder);
+  w.setstage(4, 4, data::kEmpty);
+  w.setstage(3, 3, data::kBreakable);
+  w.setstage(3, 3, data::kEmpty);        // written back to what it held: no change
+  w.setstage(500, 2, data::kBreakable);  // outside the grid: nothing
+  const std::vector<data::CellChange> changes = w.gridchanges();
+  const std::vector<data::CellChange> expected{
+      {2 * 197 + 9, data::kBreakable}, {4 * 197 + 4, data::kEmpty}, {7 * 197 + 1, data::kLadder}};
+  EXPECT_EQ(changes, expected);
+
+  // Back to the mark and on to another set of changes, as a route search puts moments back.
+  w.resetgrid({{5 * 197 + 5, data::kUnbreakable}});
+  EXPECT_EQ(w.stage(9, 2), data::kEmpty);
+  EXPECT_EQ(w.stage(4, 4), data::kLadder);
+  EXPECT_EQ(w.stage(5, 5), data::kUnbreakable);
+  EXPECT_EQ(w.gridchanges(), (std::vector<data::CellChange>{{5 * 197 + 5, data::kUnbreakable}}));
+  w.resetgrid(changes);
+  EXPECT_EQ(w.gridchanges(), expected);
+  EXPECT_EQ(w.stage(5, 5), data::kEmpty);
+  EXPECT_EQ(w.stage(1, 7), data::kLadder);
+}
+
 TEST(StageGrid, AProbeAcrossARoomEdgeReadsTheNeighbouringRoomOrTheMargin) {
   World w;
   w.setstage(1 * 32 + 0, 7, data::kBreakable);  // room (1,0), first column

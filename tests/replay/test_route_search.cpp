@@ -1,19 +1,26 @@
 // The route search: the moments it keeps are put back exactly, the route it finds is one that the
-// build's own route command plays to the exit in the same ticks, and a level with no way to its
-// gold is reported as having none.
+// build's own route command plays to the exit in the same ticks, a level with no way to its gold
+// is reported as having none, its analysis finds a level's dead ends and the decisions on its
+// shortest route, and `sandkeep-sim prove` gives a user level a solution the game replays.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "app/sim/levelrun.h"
+#include "app/sim/packedmoment.h"
 #include "app/sim/routesearch.h"
 #include "app/sim/sim.h"
 #include "build_config.h"
 #include "game/game.h"
+#include "game/momentcheck.h"
+#include "game/momentfields.h"
 #include "game/snapshot.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host.h"
@@ -32,15 +39,16 @@ class RouteSearchTest : public ::testing::Test {
     testing_support::copyGameFolder(dir.path());
     fs::create_directories(dir / "PlayerLevels");
   }
-  // The fixture level under `name`, with `change` applied to its source text.
-  void level(const std::string& name, const std::string& from = "", const std::string& to = "") {
+  // The fixture level under `name`, with the changes (from, to) applied to its source text.
+  void level(const std::string& name,
+             const std::vector<std::pair<std::string, std::string>>& changes = {}) {
     std::ifstream in(fs::path(SANDKEEP_SOURCE_DIR) / "tests/data-files/route-search.txt");
     std::stringstream text;
     text << in.rdbuf();
     std::string source = text.str();
-    if (!from.empty()) {
+    for (const auto& [from, to] : changes) {
       const auto at = source.find(from);
-      ASSERT_NE(at, std::string::npos);
+      ASSERT_NE(at, std::string::npos) << from;
       source.replace(at, from.size(), to);
     }
     const fs::path file = dir / (name + ".txt");
@@ -73,7 +81,7 @@ TEST_F(RouteSearchTest, TheRouteFoundIsPlayedToTheExitByTheRouteCommandInTheSame
 }
 
 TEST_F(RouteSearchTest, ALevelWhoseGoldCannotBeReachedHasNoRoute) {
-  level("SHUT", "#########==#####", "################");
+  level("SHUT", {{"#########==#####", "################"}});
   sim::RouteSearchOptions o;
   o.gameDir = dir.str();
   o.stage = "SHUT";
@@ -106,6 +114,8 @@ TEST_F(RouteSearchTest, AMomentPutBackPlaysOnExactlyAsItDidTheFirstTime) {
               g.keys.rightarrow, 0, ""});
   playticks(30);
   const game::PlaySnapshot s = game::takesnapshot(g);
+  std::vector<std::uint8_t> packed;
+  sim::packmoment(g, packed);
   // The keys are not part of a moment: each run sets them itself before its first tick.
   auto keys = [&](std::initializer_list<std::pair<int, bool>> changes) {
     rt.FlushKeys();
@@ -121,20 +131,94 @@ TEST_F(RouteSearchTest, AMomentPutBackPlaysOnExactlyAsItDidTheFirstTime) {
     keys({{g.keys.rightarrow, false}, {g.keys.spacebar, true}});
     b.schedule({static_cast<int>(b.frames()) + 1, platform::MovieEvent::Kind::KeyUp,
                 g.keys.spacebar, 0, ""});
+    // The whole moment goes into one fingerprint, what play reads into another.
     soak::StateHash h;
+    std::uint64_t plays = game::kHashStart;
     for (int t = 0; t < 150; ++t) {
       playticks(1);
       h.addTick(g);
+      plays = game::hashmoment(g, game::kDecides, plays);
     }
     h.addCells(g);
-    return std::tuple{h.value(), g.player.tool, g.world.stage(10, 14)};
+    return std::tuple{h.value(), plays, g.player.tool, g.world.stage(10, 14)};
   };
   const auto first = rest();
   // The scoop was used on the cracked floor beside the feet.
-  EXPECT_EQ(std::get<1>(first), game::kNoTool);
-  EXPECT_EQ(std::get<2>(first), game::kEmpty);
+  EXPECT_EQ(std::get<2>(first), game::kNoTool);
+  EXPECT_EQ(std::get<3>(first), game::kEmpty);
   game::restoresnapshot(g, s);
   EXPECT_EQ(rest(), first);
+  // The route search's packed form puts back what play reads (the drawing's counters and the
+  // score it leaves as they are), and play goes on exactly as it did.
+  EXPECT_EQ(sim::unpackmoment(g, packed.data()), packed.size());
+  const auto again = rest();
+  EXPECT_EQ(std::get<1>(again), std::get<1>(first));
+  EXPECT_EQ(std::get<3>(again), std::get<3>(first));
+}
+
+// A one-way drop beside the start with gold behind the player: stepping or jumping into the
+// hole before the gold is taken leaves the level unwinnable.
+const std::vector<std::pair<std::string, std::string>> kDrop{
+    {"##########==####################", "##########..####################"},
+    {"item scoop room 0 0 at 5 12", "item gold room 0 0 at 3 12"},
+    {"player room 0 0 at 2 12", "player room 0 0 at 9 12"},
+    {"gold 1", "gold 2"}};
+
+TEST_F(RouteSearchTest, TheAnalysisFindsTheDeadEndsAndTheDecisionsOnTheShortestRoute) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> changes;
+    bool deadEnds;
+    std::vector<std::pair<int, std::vector<std::string>>> decisions;  // tick, fatal moves
+  };
+  const std::vector<Case> cases{
+      // Digging down to the gold and the exit below cannot go wrong.
+      {"DIG", {}, false, {}},
+      {"DROP", kDrop, true, {{0, {"walk right"}}, {8, {"jump right"}}}},
+  };
+  for (const Case& c : cases) {
+    level(c.name, c.changes);
+    sim::RouteSearchOptions o;
+    o.gameDir = dir.str();
+    o.stage = c.name;
+    o.user = true;
+    o.analyse = true;
+    sim::RouteSearchReport r;
+    ASSERT_TRUE(sim::runRouteSearch(o, r)) << c.name << ": " << r.failure;
+    EXPECT_TRUE(r.analysed && r.shortest) << c.name;
+    EXPECT_EQ(r.winnable + r.deadEnds + r.undecided, r.states) << c.name;
+    EXPECT_EQ(r.deadEnds > 0, c.deadEnds) << c.name << ": " << r.deadEnds;
+    std::vector<std::pair<int, std::vector<std::string>>> found;
+    for (const sim::RouteDecision& d : r.decisions) found.emplace_back(d.tick, d.fatal);
+    EXPECT_EQ(found, c.decisions) << c.name;
+    // The report says the same as one JSON object.
+    const nlohmann::json j = nlohmann::json::parse(sim::routeReportJson(o, r));
+    EXPECT_EQ(j["deadends"], r.deadEnds);
+    EXPECT_EQ(j["decisions"].size(), c.decisions.size());
+    EXPECT_EQ(j["ticks"], r.ticks);
+  }
+}
+
+TEST_F(RouteSearchTest, ProveGivesAUserLevelTheSolutionOfItsRouteWhichTheGameReplaysToTheExit) {
+  level("DIG");
+  std::ostringstream out, err;
+  ASSERT_EQ(sim::simMain({"prove", "DIG", "--user", "--dir", dir.str()}, out, err), 0) << err.str();
+  ASSERT_TRUE(fs::exists(dir / "PlayerLevels" / "DIG.SOL")) << out.str();
+  // F8 in the game replays the level from that file: the replay reaches the exit.
+  std::ostringstream played, perr;
+  ASSERT_EQ(sim::simMain({"play", "DIG", "--user", "--demo", "--dir", dir.str()}, played, perr), 0)
+      << perr.str();
+  const nlohmann::json last = nlohmann::json::parse(played.str());
+  // No key is pressed in a replay: the solution alone takes the player there.
+  EXPECT_EQ(last["result"], "completed");
+}
+
+TEST_F(RouteSearchTest, ProveOfALevelWithoutARouteSaysSoAndSavesNothing) {
+  level("SHUT", {{"#########==#####", "################"}});
+  std::ostringstream out, err;
+  EXPECT_EQ(sim::simMain({"prove", "SHUT", "--user", "--dir", dir.str()}, out, err), 1);
+  EXPECT_NE(err.str().find("no route"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(dir / "PlayerLevels" / "SHUT.SOL"));
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ struct Snapshot {
 
   static Snapshot of(const game::Game& g) {
     Snapshot s;
-    s.fields = game::listmoment(g, game::kPlays);
+    s.fields = game::listmoment(g, game::decidingroles(g));
     s.player = g.player;
     s.jcounter = g.play.jcounter;
     s.roomx = g.world.roomx;

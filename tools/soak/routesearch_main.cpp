@@ -15,7 +15,7 @@ constexpr const char* kUsage =
     "                      [--no-waits | --waits W1,W2,...] [--analyse] [--json] [--out ROUTE]\n"
     "  Searches STAGE (\"LEVEL 3\", \"Tut2\", or with --user a level of PlayerLevels) for the\n"
     "  route of fewest ticks over whole moves (walk a tile, climb a rung, jump, use the tool,\n"
-    "  lean on a stone or a door, wait W ticks; waits of 10 and 40 by default, offered where\n"
+    "  lean on a stone or a door, wait W ticks; waits of 3 and 10 by default, offered where\n"
     "  mummies, trap walls or stones move), up to T ticks (default 6000) and N kept moments\n"
     "  (default 4000000), and writes its keys to ROUTE. Exits 1 when there is none.\n"
     "  --analyse plays on every moment reachable within T ticks and reports the moments from\n"

@@ -6,7 +6,7 @@
 namespace sim {
 namespace {
 
-constexpr unsigned kPacked = game::kPlays | game::kRecords;
+constexpr unsigned kPacked = game::kPlays | game::kHardOnly | game::kRecords;
 
 // Numbers as zigzag codes of seven bits a byte: small ones of either sign take one byte.
 void put(std::vector<std::uint8_t>& out, std::int64_t v) {

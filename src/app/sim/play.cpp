@@ -1,6 +1,7 @@
 #include "app/sim/play.h"
 
 #include "app/sim/args.h"
+#include "app/sim/routesearch.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -644,6 +645,67 @@ int routeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     return 1;
   }
   out << o.stage << ": completed after " << level.ticks() << " ticks\n";
+  return 0;
+}
+
+int proveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  RouteSearchOptions search;
+  PlayOptions o;
+  o.route = true;
+  o.ticks = 100000;
+  std::vector<std::string> rest{args[0]};
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if ((a == "--states" || a == "--ticks") && i + 1 < args.size()) {
+      std::int64_t n = 0;
+      if (!numberOption("sandkeep-sim", kProveUsage, a, args[++i], 1, kIntMax, n, err)) return 2;
+      (a == "--states" ? search.maxStates : search.maxTicks) = static_cast<int>(n);
+    } else {
+      rest.push_back(a);
+    }
+  }
+  if (const int bad = parsePlay(rest, o, err); bad != 0) return bad;
+  if (o.source != Source::Live || !o.keys.empty() || !o.recordFile.empty()) {
+    err << "sandkeep-sim: prove finds its own keys and plays live\n" << kProveUsage;
+    return 2;
+  }
+  search.gameDir = o.dir;
+  search.stage = o.stage;
+  search.user = o.user;
+  RouteSearchReport r;
+  if (!runRouteSearch(search, r)) {
+    err << "sandkeep-sim: " << o.stage << ": " << r.failure << "\n";
+    return 1;
+  }
+  std::string why;
+  if (!platform::parseMovie(r.movie, o.keys, why)) {
+    err << "sandkeep-sim: " << o.stage << ": the route's keys do not read back: " << why << "\n";
+    return 1;
+  }
+  // The route played live in the game's own folder, as the player would play it.
+  LevelRun level(o);
+  if (!level.start(why, err)) {
+    err << "sandkeep-sim: " << o.stage << ": " << why << "\n";
+    return 1;
+  }
+  game::Game& g = level.game();
+  const std::string result = level.run([](std::int64_t) {});
+  if (result != "completed") {
+    err << "sandkeep-sim: " << o.stage << ": the route found does not finish the level live ("
+        << result << " after tick " << level.ticks() << ")\n";
+    return 1;
+  }
+  out << o.stage << ": " << r.moves.size() << " moves, " << r.ticks << " ticks to the door, "
+      << r.states << " moments searched; completed after " << level.ticks() << " ticks\n";
+  if (!o.user) return 0;
+  // Saved where and as the game saves a user level's solution when the player finishes it.
+  if (const platform::WriteResult saved = replay::savereplay(g); !saved) {
+    err << "sandkeep-sim: " << o.stage << ": the solution cannot be saved: " << saved.reason()
+        << "\n";
+    return 1;
+  }
+  out << "solution saved as " << g.rt.files().resolve(g.shell.filepath + g.run.replayname + ".SOL")
+      << "\n";
   return 0;
 }
 

@@ -28,6 +28,10 @@ int routeCommand(const std::vector<std::string>& args, std::ostream& out, std::o
 // `args` starts with "sheet". Writes the level's review sheet; 1 when it cannot.
 int sheetCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// `args` starts with "prove". Searches the level for its shortest route and, for a user level,
+// gives it that route's solution; 1 when there is no route or it cannot be saved.
+int proveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 // `args` starts with "verify". Replays every shipped solution; 1 when one fails its level.
 int verifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
@@ -57,6 +61,13 @@ inline constexpr const char* kSheetUsage =
     "place\n"
     "  in the rooms grid, under a line naming it (TEXT, or the stage), into PNG. With the level's\n"
     "  route, the line says how many ticks the route takes to the exit.\n";
+
+inline constexpr const char* kProveUsage =
+    "usage: sandkeep-sim prove STAGE [--dir GAMEDIR] [--user] [--ticks N] [--states N]\n"
+    "  Searches STAGE for its shortest route over whole moves (see sk-routesearch), at most N\n"
+    "  ticks (default 6000) and N moments (default 4000000), and plays it live from the level's\n"
+    "  start. With --user (a level of PlayerLevels) the run is saved as the level's solution,\n"
+    "  STAGE.SOL beside it, which F8 in the game replays. Exits 1 when there is no route.\n";
 
 inline constexpr const char* kVerifyUsage =
     "usage: sandkeep-sim verify [--dir GAMEDIR]\n"

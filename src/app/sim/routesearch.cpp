@@ -83,7 +83,8 @@ class Arena {
  public:
   std::uint64_t add(const std::vector<std::uint8_t>& bytes) {
     if (blocks_.empty() || used_ + bytes.size() > kBlock) {
-      blocks_.push_back(std::make_unique<std::uint8_t[]>(kBlock));
+      // Left unwritten: a block's pages cost memory once moments are packed into them.
+      blocks_.push_back(std::unique_ptr<std::uint8_t[]>(new std::uint8_t[kBlock]));
       used_ = 0;
     }
     const std::uint64_t at = (static_cast<std::uint64_t>(blocks_.size() - 1) << 32) | used_;
@@ -94,6 +95,7 @@ class Arena {
   const std::uint8_t* at(std::uint64_t where) const {
     return blocks_[where >> 32].get() + (where & 0xffffffffu);
   }
+  std::size_t bytes() const { return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlock + used_; }
 
  private:
   static constexpr std::size_t kBlock = std::size_t{1} << 24;
@@ -138,6 +140,9 @@ class SeenTable {
   }
   std::vector<Slot> slots_;
   std::size_t count_ = 0;
+
+ public:
+  std::size_t bytes() const { return slots_.size() * sizeof(Slot); }
 };
 
 // A kept moment: where its packed form lies, how it was reached and how long that took.
@@ -162,7 +167,7 @@ class Search {
  public:
   Search(const RouteSearchOptions& o, RouteSearchReport& r, game::Game& g,
          platform::HeadlessBackend& b)
-      : o_(o), r_(r), g_(g), b_(b), moves_(movesFor(o)) {}
+      : o_(o), r_(r), g_(g), b_(b), moves_(movesFor(o)), roles_(game::decidingroles(g)) {}
 
   bool run() {
     const auto began = std::chrono::steady_clock::now();
@@ -172,15 +177,25 @@ class Search {
     g_.world.traplist.each([this](const data::traps& t) {
       if (t.kind == game::kTrapWall || t.kind == game::kTrapStone) hasMovers_ = true;
     });
-    seen_.find_or_add(game::hashmoment(g_, game::kDecides), 0);
+    seen_.find_or_add(game::hashmoment(g_, roles_), 0);
     keep(-1, 0, 0, 0);
     const bool finished = explore();
     r_.states = static_cast<int>(nodes_.size());
+    // The route found is the shortest once every moment reached in fewer ticks was played on.
+    r_.shortest = best_ >= 0 && (finished || r_.ticks <= bucket_);
     if (best_ >= 0) tracePath();
-    if (o_.analyse && r_.analysed) analyse();
+    if (r_.analysed) analyse();
     r_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::size_t kept =
+        arena_.bytes() + seen_.bytes() + nodes_.capacity() * sizeof(Node) +
+        (edges_.capacity() + firstEdge_.capacity() + edgeEnd_.capacity()) * sizeof(int) +
+        edgeMoves_.capacity() + cut_.capacity() + fate_.capacity();
+    for (const std::vector<int>& b : open_) kept += b.capacity() * sizeof(int);
+    r_.keptBytesPerMoment = static_cast<std::int64_t>(kept / nodes_.size());
     const long grown = peakKiB() - kibBefore;
     r_.bytesPerMoment = grown > 0 ? grown * 1024 / static_cast<long>(nodes_.size()) : 0;
+    if (o_.analyse && !finished)
+      r_.failure = "the analysis gave up after " + std::to_string(nodes_.size()) + " moments";
     if (best_ >= 0) return true;
     if (!finished)
       r_.failure = "gave up after " + std::to_string(nodes_.size()) + " moments";
@@ -197,6 +212,7 @@ class Search {
   // search did.
   bool explore() {
     for (int t = 0; t < static_cast<int>(open_.size()); ++t) {
+      bucket_ = t;
       // Without the analysis the search stops once no kept moment can lead to a quicker finish.
       if (!o_.analyse && best_ >= 0 && t >= r_.ticks) return true;
       for (std::size_t k = 0; k < open_[static_cast<std::size_t>(t)].size(); ++k) {
@@ -219,7 +235,12 @@ class Search {
       int t = nodes_[static_cast<std::size_t>(index)].ticks;
       const Outcome out = play(m, nodes_[static_cast<std::size_t>(index)].held, t);
       ++r_.movesPlayed;
-      if (out == Outcome::Dropped || out == Outcome::Died || t > o_.maxTicks) continue;
+      if (out == Outcome::Dropped || out == Outcome::Died) continue;
+      if (t > o_.maxTicks) {
+        // Beyond the limit: whether the exit can still be reached from here is not known.
+        if (o_.analyse) cut_[static_cast<std::size_t>(index)] = 1;
+        continue;
+      }
       if (out == Outcome::Finished) {
         if (best_ < 0 || t < r_.ticks) {
           best_ = index;
@@ -230,7 +251,7 @@ class Search {
         continue;
       }
       const int next = static_cast<int>(nodes_.size());
-      const int known = seen_.find_or_add(game::hashmoment(g_, game::kDecides), next);
+      const int known = seen_.find_or_add(game::hashmoment(g_, roles_), next);
       if (known >= 0) {
         edge(known, mi);
         continue;
@@ -266,6 +287,7 @@ class Search {
     if (o_.analyse) {
       firstEdge_.push_back(0);
       edgeEnd_.push_back(0);
+      cut_.push_back(0);
     }
     if (static_cast<std::size_t>(ticks) >= open_.size()) open_.resize(ticks + 1);
     open_[static_cast<std::size_t>(ticks)].push_back(static_cast<int>(nodes_.size()) - 1);
@@ -466,9 +488,12 @@ class Search {
   }
 
   // Which moments can still reach the exit: every moment from which a move finishes, and every
-  // moment from which a move leads to one of those, found backwards over the moves played.
+  // moment from which a move leads to one of those, found backwards over the moves played. The
+  // moments that cannot, but lead to one the tick limit cut short, are undecided; the rest are
+  // dead ends.
   void analyse() {
     const std::size_t n = nodes_.size();
+    // The moves into each moment, by where they came from.
     std::vector<int> inFirst(n + 1, 0);
     for (int to : edges_)
       if (to >= 0) ++inFirst[static_cast<std::size_t>(to) + 1];
@@ -477,31 +502,37 @@ class Search {
     std::vector<int> fill(inFirst.begin(), inFirst.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
       for (int e = firstEdge_[i]; e < edgeEnd_[i]; ++e)
-        if (edges_[static_cast<std::size_t>(e)] >= 0)
-          from[static_cast<std::size_t>(
-              fill[static_cast<std::size_t>(edges_[static_cast<std::size_t>(e)])]++)] =
+        if (const int to = edges_[static_cast<std::size_t>(e)]; to >= 0)
+          from[static_cast<std::size_t>(fill[static_cast<std::size_t>(to)]++)] =
               static_cast<int>(i);
-    winnable_.assign(n, 0);
-    std::vector<int> queue;
-    for (std::size_t i = 0; i < n; ++i)
-      for (int e = firstEdge_[i]; e < edgeEnd_[i]; ++e)
-        if (edges_[static_cast<std::size_t>(e)] == kWin && !winnable_[i]) {
-          winnable_[i] = 1;
-          queue.push_back(static_cast<int>(i));
-        }
-    for (std::size_t q = 0; q < queue.size(); ++q) {
-      const int to = queue[q];
-      for (int k = inFirst[static_cast<std::size_t>(to)];
-           k < inFirst[static_cast<std::size_t>(to) + 1]; ++k) {
-        const int f = from[static_cast<std::size_t>(k)];
-        if (!winnable_[static_cast<std::size_t>(f)]) {
-          winnable_[static_cast<std::size_t>(f)] = 1;
+    // Marks with `mark` every moment not yet marked that leads to one of `seeds`.
+    fate_.assign(n, kDead);
+    auto spread = [&](std::vector<int> queue, std::uint8_t mark) {
+      for (int q : queue) fate_[static_cast<std::size_t>(q)] = mark;
+      for (std::size_t k = 0; k < queue.size(); ++k) {
+        const std::size_t to = static_cast<std::size_t>(queue[k]);
+        for (int e = inFirst[to]; e < inFirst[to + 1]; ++e) {
+          const int f = from[static_cast<std::size_t>(e)];
+          if (fate_[static_cast<std::size_t>(f)] != kDead) continue;
+          fate_[static_cast<std::size_t>(f)] = mark;
           queue.push_back(f);
         }
       }
+      return static_cast<int>(queue.size());
+    };
+    std::vector<int> wins, cuts;
+    for (std::size_t i = 0; i < n; ++i) {
+      for (int e = firstEdge_[i]; e < edgeEnd_[i]; ++e)
+        if (edges_[static_cast<std::size_t>(e)] == kWin) {
+          wins.push_back(static_cast<int>(i));
+          break;
+        }
     }
-    r_.winnable = static_cast<int>(queue.size());
-    r_.deadEnds = static_cast<int>(n) - r_.winnable;
+    r_.winnable = spread(wins, kWinnable);
+    for (std::size_t i = 0; i < n; ++i)
+      if (cut_[i] && fate_[i] == kDead) cuts.push_back(static_cast<int>(i));
+    r_.undecided = spread(cuts, kUndecided);
+    r_.deadEnds = static_cast<int>(n) - r_.winnable - r_.undecided;
     for (std::size_t k = 0; k < path_.size(); ++k) decisionAt(path_[k], k);
   }
 
@@ -512,7 +543,7 @@ class Search {
     RouteDecision d;
     for (int e = firstEdge_[i]; e < edgeEnd_[i]; ++e) {
       const int to = edges_[static_cast<std::size_t>(e)];
-      if (to >= 0 && !winnable_[static_cast<std::size_t>(to)])
+      if (to >= 0 && fate_[static_cast<std::size_t>(to)] == kDead)
         d.fatal.push_back(movename(moves_[edgeMoves_[static_cast<std::size_t>(e)]]));
     }
     if (d.fatal.empty()) return;
@@ -531,6 +562,7 @@ class Search {
   game::Game& g_;
   platform::HeadlessBackend& b_;
   const std::vector<Move> moves_;
+  const unsigned roles_;  // the fields that make two moments one
   std::array<int, 5> keys_{};
   bool hasMovers_ = false;
   std::vector<Node> nodes_;
@@ -544,7 +576,10 @@ class Search {
   // With the analysis: every move played from each moment, and where it led.
   std::vector<int> firstEdge_, edgeEnd_, edges_;
   std::vector<std::uint8_t> edgeMoves_;
-  std::vector<std::uint8_t> winnable_;
+  std::vector<std::uint8_t> cut_;  // a move from the moment went beyond the tick limit
+  enum : std::uint8_t { kDead, kWinnable, kUndecided };
+  std::vector<std::uint8_t> fate_;
+  int bucket_ = 0;  // the ticks of the moments being played on
 };
 
 }  // namespace
@@ -591,12 +626,15 @@ std::string routeReportJson(const RouteSearchOptions& o, const RouteSearchReport
   j["stage"] = o.stage;
   j["found"] = r.found;
   j["moments"] = r.states;
+  j["analysed"] = r.analysed;
   if (r.analysed) {
     j["winnable"] = r.winnable;
     j["deadends"] = r.deadEnds;
+    j["undecided"] = r.undecided;
     j["deadendshare"] = r.states > 0 ? static_cast<double>(r.deadEnds) / r.states : 0.0;
   }
   if (r.found) {
+    j["shortest"] = r.shortest;
     j["moves"] = static_cast<int>(r.moves.size());
     j["ticks"] = r.ticks;
     j["route"] = r.moves;
@@ -619,7 +657,7 @@ std::string routeReportJson(const RouteSearchOptions& o, const RouteSearchReport
                         {"fatal", d.fatal}});
     j["decisions"] = std::move(ds);
   }
-  if (!r.found) j["failure"] = r.failure;
+  if (!r.failure.empty()) j["failure"] = r.failure;
   j["movesplayed"] = r.movesPlayed;
   j["seconds"] = r.seconds;
   j["bytespermoment"] = r.bytesPerMoment;

@@ -25,8 +25,8 @@ struct RouteSearchOptions {
   int maxTicks = 6000;      // routes longer than this are not looked at
   int maxStates = 4000000;  // moments kept before the search gives up
   bool waits = true;        // offer standing still for a while as a move (for mummies and traps)
-  std::vector<int> waitTicks = {10, 40};  // the lengths of the waits offered
-  bool analyse = false;                   // play on every reachable moment and find the dead ends
+  std::vector<int> waitTicks = {3, 10};  // the lengths of the waits offered: a nudge and a while
+  bool analyse = false;                  // play on every reachable moment and find the dead ends
 };
 
 // A moment of the shortest route where a wrong move leaves the level unwinnable.
@@ -50,8 +50,9 @@ struct RouteUses {
 
 struct RouteSearchReport {
   bool found = false;
-  int ticks = 0;   // from the level's first tick to the player entering the exit door
-  int states = 0;  // moments reached and kept
+  bool shortest = false;  // every moment reached in fewer ticks was played on
+  int ticks = 0;          // from the level's first tick to the player entering the exit door
+  int states = 0;         // moments reached and kept
   std::vector<std::string> moves;  // the route, one move per entry ("walk right", "jump left")
   std::string movie;               // the route's keys in the movie format, frames from 0
   std::string failure;             // why nothing was found, or why the search could not run
@@ -62,11 +63,13 @@ struct RouteSearchReport {
   std::int64_t movesPlayed = 0;
   double seconds = 0;
   std::int64_t bytesPerMoment = 0;
+  std::int64_t keptBytesPerMoment = 0;  // what the search's own tables hold, a moment
 
   // With `analyse`.
   bool analysed = false;  // every moment within the limits was played on
   int winnable = 0;       // moments from which the exit can still be reached
   int deadEnds = 0;       // moments reached from which it cannot
+  int undecided = 0;      // moments whose every way on that might reach it runs past the limit
   std::vector<RouteDecision> decisions;
 };
 

@@ -121,7 +121,7 @@ int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
 int simMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h") {
     (args.empty() ? err : out) << kVersionUsage << kUsage << kPlayUsage << kRouteUsage
-                               << kSheetUsage << kVerifyUsage;
+                               << kSheetUsage << kProveUsage << kVerifyUsage;
     return args.empty() ? 2 : 0;
   }
   if (args[0] == "--version") {
@@ -133,8 +133,9 @@ int simMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (args[0] == "verify") return verifyCommand(args, out, err);
   if (args[0] == "route") return routeCommand(args, out, err);
   if (args[0] == "sheet") return sheetCommand(args, out, err);
+  if (args[0] == "prove") return proveCommand(args, out, err);
   err << "sandkeep-sim: unknown command " << args[0] << "\n"
-      << kUsage << kPlayUsage << kRouteUsage << kSheetUsage << kVerifyUsage;
+      << kUsage << kPlayUsage << kRouteUsage << kSheetUsage << kProveUsage << kVerifyUsage;
   return 2;
 }
 
