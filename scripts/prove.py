@@ -3,8 +3,9 @@
 levels/levels.list, side by side, and a table of what it found: the shortest route's moves and
 ticks to the exit door, the moments reached, the share of them that are dead ends (reachable,
 never winnable), and the decisions on the shortest route (moments where another move leads
-only to dead ends). Fails when a level has no route, or none was found within the moments
-allowed.
+only to dead ends). Where the analysis gives up before it finds a route (mummies make millions
+of moments), the guided search looks for a route, not always the shortest. Fails when a level
+has no route, or none was found within the moments allowed.
 
     scripts/prove.py BUILD [--jobs N] [--states N] [--only NAME,NAME] [--json FILE]
                            [--readme | --check]
@@ -42,13 +43,14 @@ def listed():
     return names
 
 
-def prove(build, name, states):
-    """Runs the analysis of one level; returns its report with the seconds and KiB it took."""
+def search(build, name, states, how):
+    """Runs one search of a level (`how` is --analyse or --guided); returns its report with the
+    seconds and KiB it took."""
     began = time.monotonic()
     with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
         proc = subprocess.Popen(
             [os.path.join(build, "tools", "soak", "sk-routesearch"), "--dir",
-             os.path.join(build, "game"), "--stage", name, "--analyse", "--json", "--states",
+             os.path.join(build, "game"), "--stage", name, how, "--json", "--states",
              str(states)], stdout=out, stderr=err, text=True)
         # Waited for here, for the child's own peak memory.
         _, status, usage = os.wait4(proc.pid, 0)
@@ -66,16 +68,36 @@ def prove(build, name, states):
     return report
 
 
+def prove(build, name, states):
+    """The analysis of one level; where it gives up before it finds a route, the guided search
+    looks for one, which proves the level can be finished (not by the shortest route)."""
+    report = search(build, name, states, "--analyse")
+    if report.get("found") or "gave up" not in report.get("failure", ""):
+        return report
+    guided = search(build, name, states, "--guided")
+    guided["analysed"] = False
+    guided["analysis"] = report["moments"]
+    guided["wall"] = round(guided["wall"] + report["wall"], 1)
+    guided["kib"] = max(guided["kib"], report["kib"])
+    return guided
+
+
 def row(r):
     """The level's row of the table, from its report."""
     name = r["stage"]
     if not r.get("found"):
         why = r.get("failure", "no route")
         if "gave up" in why:
-            why = f"not proven within {r['moments']:,} moments"
+            why = f"not proven: no route within {r.get('analysis', r['moments']):,} moments"
+            if r.get("guided"):
+                why += f", nor by the guided search within {r['moments']:,}"
         return f"| {name} | {why} | | | | |"
     moves, ticks = str(r["moves"]), str(r["ticks"])
-    if not r.get("shortest"):
+    moments = f"{r['moments']:,}"
+    if r.get("guided"):
+        ticks += ", a route found by the guided search"
+        moments = f"more than {r['analysis']:,}"
+    elif not r.get("shortest"):
         ticks += " (not known to be the shortest)"
     if r.get("analysed"):
         share = 100.0 * r["deadends"] / r["moments"] if r["moments"] else 0.0
@@ -85,7 +107,9 @@ def row(r):
         decisions = str(len(r["decisions"]))
     else:
         dead = decisions = "analysis stopped"
-    return f"| {name} | {moves} | {ticks} | {r['moments']:,} | {dead} | {decisions} |"
+        if not r.get("guided"):
+            moments = f"more than {r['moments']:,}"
+    return f"| {name} | {moves} | {ticks} | {moments} | {dead} | {decisions} |"
 
 
 def readme_table():

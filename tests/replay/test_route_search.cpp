@@ -60,24 +60,30 @@ class RouteSearchTest : public ::testing::Test {
 
 TEST_F(RouteSearchTest, TheRouteFoundIsPlayedToTheExitByTheRouteCommandInTheSameTicks) {
   level("DIG");
-  sim::RouteSearchOptions o;
-  o.gameDir = dir.str();
-  o.stage = "DIG";
-  o.user = true;
-  sim::RouteSearchReport r;
-  ASSERT_TRUE(sim::runRouteSearch(o, r)) << r.failure;
-  // The scoop is taken on the way and used on the floor beside the feet, then the gold below.
-  EXPECT_NE(std::find(r.moves.begin(), r.moves.end(), "use the tool"), r.moves.end());
-  const fs::path route = dir / "dig.route";
-  std::ofstream(route) << r.movie;
-  std::ostringstream out, err;
-  ASSERT_EQ(sim::simMain({"route", "DIG", "--user", "--dir", dir.str(), "--keys", route.string(),
-                          "--out", (dir / "dig.sol").string()},
-                         out, err),
-            0)
-      << err.str() << r.movie;
-  // Entering the door at tick T, the level ends on the 326th tick of walking out.
-  EXPECT_EQ(out.str(), "DIG: completed after " + std::to_string(r.ticks + 325) + " ticks\n");
+  // The shortest route, and the guided search's, which looks toward the gold first.
+  for (const bool guided : {false, true}) {
+    sim::RouteSearchOptions o;
+    o.gameDir = dir.str();
+    o.stage = "DIG";
+    o.user = true;
+    o.guided = guided;
+    sim::RouteSearchReport r;
+    ASSERT_TRUE(sim::runRouteSearch(o, r)) << r.failure;
+    EXPECT_EQ(r.shortest, !guided);
+    // The scoop is taken on the way and used on the floor beside the feet, then the gold below.
+    EXPECT_NE(std::find(r.moves.begin(), r.moves.end(), "use the tool"), r.moves.end());
+    EXPECT_EQ(r.uses.toolsTaken, std::vector<std::string>{"scoop"});
+    const fs::path route = dir / "dig.route";
+    std::ofstream(route) << r.movie;
+    std::ostringstream out, err;
+    ASSERT_EQ(sim::simMain({"route", "DIG", "--user", "--dir", dir.str(), "--keys", route.string(),
+                            "--out", (dir / "dig.sol").string()},
+                           out, err),
+              0)
+        << err.str() << r.movie;
+    // Entering the door at tick T, the level ends on the 326th tick of walking out.
+    EXPECT_EQ(out.str(), "DIG: completed after " + std::to_string(r.ticks + 325) + " ticks\n");
+  }
 }
 
 TEST_F(RouteSearchTest, ALevelWhoseGoldCannotBeReachedHasNoRoute) {

@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sk-routesearch --dir GAMEDIR --stage STAGE [--user] [--ticks T] [--states N]\n"
-    "                      [--no-waits | --waits W1,W2,...] [--analyse] [--json] [--out ROUTE]\n"
+    "                      [--no-waits | --waits W1,W2,...] [--guided | --analyse] [--json]\n"
+    "                      [--out ROUTE]\n"
     "  Searches STAGE (\"LEVEL 3\", \"Tut2\", or with --user a level of PlayerLevels) for the\n"
     "  route of fewest ticks over whole moves (walk a tile, climb a rung, jump, use the tool,\n"
     "  lean on a stone or a door, wait W ticks; waits of 3 and 10 by default, offered where\n"
@@ -21,7 +22,8 @@ constexpr const char* kUsage =
     "  --analyse plays on every moment reachable within T ticks and reports the moments from\n"
     "  which the exit can still be reached, the dead ends, and the decisions of the shortest\n"
     "  route: the moments where another move leads only to dead ends. --json prints the report\n"
-    "  as one JSON object.\n";
+    "  as one JSON object. --guided plays first the moments nearer the next gold or the door: a\n"
+    "  route in far fewer moments where mummies move, not always the shortest.\n";
 
 // The value of a number option, from 1 up; false after saying what is wrong.
 bool count(const std::string& option, const std::string& value, int& into) {
@@ -93,6 +95,8 @@ int main(int argc, char** argv) {
       o.waits = false;
     } else if (a == "--waits" && v) {
       if (!waitList(a, argv[++i], o.waitTicks)) return 2;
+    } else if (a == "--guided") {
+      o.guided = true;
     } else if (a == "--analyse") {
       o.analyse = true;
     } else if (a == "--json") {

@@ -182,7 +182,7 @@ class Search {
     const bool finished = explore();
     r_.states = static_cast<int>(nodes_.size());
     // The route found is the shortest once every moment reached in fewer ticks was played on.
-    r_.shortest = best_ >= 0 && (finished || r_.ticks <= bucket_);
+    r_.shortest = best_ >= 0 && !o_.guided && (finished || r_.ticks <= bucket_);
     if (best_ >= 0) tracePath();
     if (r_.analysed) analyse();
     r_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -208,8 +208,8 @@ class Search {
  private:
   enum class Outcome { Settled, Finished, Dropped, Died };
 
-  // Plays on the kept moments, fewest ticks first. False when the moments ran out before the
-  // search did.
+  // Plays on the kept moments, fewest ticks first (guided: fewest ticks and guidance). False when
+  // the moments ran out before the search did.
   bool explore() {
     for (int t = 0; t < static_cast<int>(open_.size()); ++t) {
       bucket_ = t;
@@ -218,6 +218,7 @@ class Search {
       for (std::size_t k = 0; k < open_[static_cast<std::size_t>(t)].size(); ++k) {
         const int index = open_[static_cast<std::size_t>(t)][k];
         if (!expand(index)) return false;
+        if (o_.guided && best_ >= 0) return true;  // the first route found is the one
       }
       std::vector<int>().swap(open_[static_cast<std::size_t>(t)]);
     }
@@ -289,8 +290,37 @@ class Search {
       edgeEnd_.push_back(0);
       cut_.push_back(0);
     }
-    if (static_cast<std::size_t>(ticks) >= open_.size()) open_.resize(ticks + 1);
-    open_[static_cast<std::size_t>(ticks)].push_back(static_cast<int>(nodes_.size()) - 1);
+    // A moment nearer its goal may rank before the moments being played on: it goes with them.
+    const std::size_t at =
+        static_cast<std::size_t>(o_.guided ? std::max(bucket_, ticks + guidance()) : ticks);
+    if (at >= open_.size()) open_.resize(at + 1);
+    open_[at].push_back(static_cast<int>(nodes_.size()) - 1);
+  }
+
+  // For the guided search: how far the player still is from what he must take next, the nearest
+  // gold of his room or, with all the gold taken, the exit door, in pixels (a room's width when
+  // it lies in another room), and a room's width for every other piece of gold; counted at a
+  // tick for every pixel and a half, twice the walking pace, so that a moment nearer the goal is
+  // played on first unless it took much longer to reach.
+  int guidance() const {
+    const data::players& p = g_.player;
+    const data::World& w = g_.world;
+    const data::exitdoors& d = g_.exitdoor;
+    int nearest = game::kRoomWidth;
+    auto near = [&](int rx, int ry, int x, int y) {
+      if (rx == w.roomx && ry == w.roomy)
+        nearest = std::min(nearest, std::abs(x - p.x) + std::abs(y - p.y));
+    };
+    if (d.goldleft > 0) {
+      w.itemlist.each([&](const data::items& it) {
+        if (it.kind == game::kItemGold)
+          near(it.roomx, it.roomy, it.x * game::kTile, it.y * game::kTile);
+      });
+    } else {
+      near(d.roomx, d.roomy, d.x * game::kTile, d.y * game::kTile);
+    }
+    const int gold = std::max(0, d.goldleft - 1);
+    return (nearest + gold * game::kRoomWidth) * 2 / 3;
   }
 
   void restore(int index) {
@@ -626,6 +656,7 @@ std::string routeReportJson(const RouteSearchOptions& o, const RouteSearchReport
   j["stage"] = o.stage;
   j["found"] = r.found;
   j["moments"] = r.states;
+  j["guided"] = o.guided;
   j["analysed"] = r.analysed;
   if (r.analysed) {
     j["winnable"] = r.winnable;

@@ -27,6 +27,9 @@ struct RouteSearchOptions {
   bool waits = true;        // offer standing still for a while as a move (for mummies and traps)
   std::vector<int> waitTicks = {3, 10};  // the lengths of the waits offered: a nudge and a while
   bool analyse = false;                  // play on every reachable moment and find the dead ends
+  // Play on first the moments nearer the next gold or the exit: finds a route in far fewer
+  // moments where mummies move, but not always the shortest.
+  bool guided = false;
 };
 
 // A moment of the shortest route where a wrong move leaves the level unwinnable.
