@@ -11,7 +11,7 @@ has no route, or none was found within the moments allowed.
                            [--readme | --check]
 
 BUILD is a build folder holding the built game and sk-routesearch. --readme writes the table into
-levels/README.md between its proof markers; --check compares the levels it ran with the table
+levels/README.md between its proof markers (with --only, the rows of those levels); --check compares the levels it ran with the table
 there instead and fails on a difference. --json writes every level's report.
 """
 
@@ -154,8 +154,16 @@ def main():
     failures = [f"{r['stage']}: {r.get('failure', 'no route')}" for r in reports
                 if not r.get("found")]
     if args.readme:
-        head, _, tail = readme_table()
-        body = "".join(row(r) + "\n" for r in reports)
+        head, table, tail = readme_table()
+        # The rows of the levels not run stay as they are (with --only).
+        rows = {}
+        for line in table.splitlines():
+            m = re.match(r"\| (LEVEL \d+|Tut\d+) \|", line)
+            if m:
+                rows[m.group(1)] = line
+        for r in reports:
+            rows[r["stage"]] = row(r)
+        body = "".join(rows[n] + "\n" for n in listed() if n in rows)
         with open(README, "w", encoding="utf-8") as f:
             f.write(head + START + "\n" + HEADER + body + END + tail)
     elif args.check:
