@@ -15,16 +15,12 @@ import sys
 import tempfile
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+import prove  # noqa: E402  (the list of levels, read one way)
 
 
 def listed_entries():
-    entries = []
-    with open(os.path.join(ROOT, "levels", "levels.list"), encoding="utf-8") as f:
-        for line in f:
-            line = line.strip()
-            if line and not line.startswith("#"):
-                entries.append(line.split(" ", 1)[1])
-    return entries
+    return prove.listed()
 
 
 def table_rows():

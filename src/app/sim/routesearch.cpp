@@ -1,7 +1,5 @@
 #include "app/sim/routesearch.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -20,6 +18,7 @@
 #include "game/momentfields.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host.h"
+#include "platform/processmemory.h"
 #include "platform/runtime.h"
 #include "play/gameloop.h"
 #include "shell/startup.h"
@@ -157,12 +156,6 @@ struct Node {
 // Where a move from a moment went, for the analysis.
 constexpr int kWin = -2;
 
-long peakKiB() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
-
 class Search {
  public:
   Search(const RouteSearchOptions& o, RouteSearchReport& r, game::Game& g,
@@ -171,7 +164,7 @@ class Search {
 
   bool run() {
     const auto began = std::chrono::steady_clock::now();
-    const long kibBefore = peakKiB();
+    const std::int64_t kibBefore = platform::peakResidentKiB();
     keys_ = {0, g_.keys.leftarrow, g_.keys.rightarrow, g_.keys.uparrow, g_.keys.downarrow};
     hasMovers_ = !g_.world.enemylist.empty();
     g_.world.traplist.each([this](const data::traps& t) {
@@ -192,8 +185,8 @@ class Search {
         edgeMoves_.capacity() + cut_.capacity() + fate_.capacity();
     for (const std::vector<int>& b : open_) kept += b.capacity() * sizeof(int);
     r_.keptBytesPerMoment = static_cast<std::int64_t>(kept / nodes_.size());
-    const long grown = peakKiB() - kibBefore;
-    r_.bytesPerMoment = grown > 0 ? grown * 1024 / static_cast<long>(nodes_.size()) : 0;
+    const std::int64_t grown = kibBefore < 0 ? 0 : platform::peakResidentKiB() - kibBefore;
+    r_.bytesPerMoment = grown > 0 ? grown * 1024 / static_cast<std::int64_t>(nodes_.size()) : 0;
     if (o_.analyse && !finished)
       r_.failure = "the analysis gave up after " + std::to_string(nodes_.size()) + " moments";
     if (best_ >= 0) return true;
