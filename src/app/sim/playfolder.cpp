@@ -1,8 +1,8 @@
 #include "app/sim/playfolder.h"
 
-#include <stdlib.h>
-
 #include <system_error>
+
+#include "platform/tempfolder.h"
 
 namespace sim {
 
@@ -14,12 +14,11 @@ PlayFolder::PlayFolder(const std::string& gameDir, const std::string& workDir, b
     : keep_(keep) {
   std::error_code ec;
   const fs::path base = workDir.empty() ? fs::temp_directory_path(ec) : fs::path(workDir);
-  std::string pattern = (base / "sk-soak-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
+  path_ = platform::makeTempFolder(base, "sk-soak");
+  if (path_.empty()) {
     why = "cannot make a folder in " + base.string();
     return;
   }
-  path_ = pattern;
   const fs::path game = gameDir;
   if (!fs::is_regular_file(game / "DATA.BIN", ec)) {
     why = gameDir + " is no built game folder (it has no DATA.BIN)";
