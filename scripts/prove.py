@@ -10,9 +10,12 @@ has no route, or none was found within the moments allowed.
     scripts/prove.py BUILD [--jobs N] [--states N] [--only NAME,NAME] [--json FILE]
                            [--readme | --check]
 
-BUILD is a build folder holding the built game and sk-routesearch. --readme writes the table into
-levels/README.md between its proof markers (with --only, the rows of those levels); --check compares the levels it ran with the table
-there instead and fails on a difference. --json writes every level's report.
+BUILD is a build folder holding the built game and sk-routesearch. --readme writes the measures
+into the table of levels in levels/README.md: the search's cells of the levels it ran, and their
+shipped solutions' ticks as `sandkeep-sim verify` replays them; the idea, rooms and blind
+difficulty of each row are the designer's and stay as written. --check compares the search's cells
+of the levels it ran with the table instead and fails on a difference. --json writes every
+level's report.
 """
 
 import argparse
@@ -20,6 +23,7 @@ import concurrent.futures
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -27,10 +31,18 @@ import time
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 README = os.path.join(ROOT, "levels", "README.md")
-START = "<!-- proof table: scripts/prove.py BUILD --readme writes it -->"
-END = "<!-- end of the proof table -->"
-HEADER = ("| level | moves | ticks to the door | moments | dead ends | decisions |\n"
-          "|---|---|---|---|---|---|\n")
+START = "<!-- levels table: scripts/prove.py BUILD --readme writes its measures -->"
+END = "<!-- end of the levels table -->"
+# The cells of a row: the designer's (level to blind difficulty), the shipped solution's as
+# `sandkeep-sim verify` replays it, and the route search's.
+COLUMNS = ["level", "rooms", "idea", "blind difficulty", "ticks to the door",
+           "ticks to completion", "moves", "shortest to the door", "decisions", "dead ends",
+           "moments"]
+DESIGNED, SOLUTION, SEARCHED = slice(0, 4), slice(4, 6), slice(6, 11)
+HEADER = ("| " + " | ".join(COLUMNS) + " |\n" + "|---" * len(COLUMNS) + "|\n")
+# Leaving by the exit door takes 325 ticks after the door is reached.
+WALK_OUT = 325
+ROW = re.compile(r"\| (LEVEL \d+|Tut\d+) \|")
 
 
 def listed():
@@ -82,16 +94,15 @@ def prove(build, name, states):
     return guided
 
 
-def row(r):
-    """The level's row of the table, from its report."""
-    name = r["stage"]
+def searched(r):
+    """The search's cells of a level's row, from its report."""
     if not r.get("found"):
         why = r.get("failure", "no route")
         if "gave up" in why:
             why = f"not proven: no route within {r.get('analysis', r['moments']):,} moments"
             if r.get("guided"):
                 why += f", nor by the guided search within {r['moments']:,}"
-        return f"| {name} | {why} | | | | |"
+        return [why, "", "", "", ""]
     moves, ticks = str(r["moves"]), str(r["ticks"])
     moments = f"{r['moments']:,}"
     if r.get("guided"):
@@ -109,17 +120,49 @@ def row(r):
         dead = decisions = "analysis stopped"
         if not r.get("guided"):
             moments = f"more than {r['moments']:,}"
-    return f"| {name} | {moves} | {ticks} | {moments} | {dead} | {decisions} |"
+    return [moves, ticks, decisions, dead, moments]
+
+
+def solution(completed):
+    """The shipped solution's cells: its ticks to the exit door and to the level's end."""
+    return [str(completed - WALK_OUT), str(completed)]
+
+
+def cells(line):
+    return [c.strip() for c in line.strip().strip("|").split("|")]
+
+
+def line(row):
+    return "| " + " | ".join(row) + " |"
 
 
 def readme_table():
+    """levels/README.md split round its table of levels: the text before, the rows (each a list
+    of cells, in the table's order, a level named twice kept twice) and the text after."""
     with open(README, encoding="utf-8") as f:
         text = f.read()
     if START not in text or END not in text:
-        sys.exit(f"prove.py: {README} has no proof markers")
+        sys.exit(f"prove.py: {README} has no levels table markers")
     head, rest = text.split(START, 1)
     table, tail = rest.split(END, 1)
-    return head, table, tail
+    rows = [cells(l) for l in table.splitlines() if ROW.match(l)]
+    return head, rows, tail
+
+
+def verified(game):
+    """Replays every solution of the LEVELS.BIN of the game folder `game` on a copy of it; returns
+    verify's exit code, the ticks each level completed after, and its output."""
+    with tempfile.TemporaryDirectory() as tmp:
+        copy = os.path.join(tmp, "game")
+        shutil.copytree(game, copy)
+        run = subprocess.run([os.path.join(copy, "sandkeep-sim"), "verify", "--dir", copy],
+                             capture_output=True, text=True, check=False)
+    ticks = {}
+    for out in run.stdout.splitlines():
+        m = re.fullmatch(r"(LEVEL \d+|Tut\d+): completed after (\d+) ticks", out)
+        if m:
+            ticks[m.group(1)] = int(m.group(2))
+    return run.returncode, ticks, run.stdout
 
 
 def main():
@@ -144,9 +187,9 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         reports = list(pool.map(lambda n: prove(args.build, n, args.states), names))
 
-    print(HEADER, end="")
+    print(line(["level"] + COLUMNS[SEARCHED]))
     for r in reports:
-        print(row(r) + f"  {r['wall']} s, {r.get('kib', 0) // 1024} MB")
+        print(line([r["stage"]] + searched(r)) + f"  {r['wall']} s, {r.get('kib', 0) // 1024} MB")
     if args.json:
         with open(args.json, "w", encoding="utf-8") as f:
             json.dump(reports, f, indent=1)
@@ -154,30 +197,32 @@ def main():
     failures = [f"{r['stage']}: {r.get('failure', 'no route')}" for r in reports
                 if not r.get("found")]
     if args.readme:
-        head, table, tail = readme_table()
-        # The rows of the levels not run stay as they are (with --only).
+        head, old, tail = readme_table()
+        code, ticks, out = verified(os.path.join(args.build, "game"))
+        if code != 0:
+            failures.append("sandkeep-sim verify failed:\n" + out)
+        # A new level's row may hold only the designer's cells; the measures of the levels not
+        # run (with --only) stay as they are.
         rows = {}
-        for line in table.splitlines():
-            m = re.match(r"\| (LEVEL \d+|Tut\d+) \|", line)
-            if m:
-                rows[m.group(1)] = line
+        for row in old:
+            rows[row[0]] = (row + [""] * len(COLUMNS))[:len(COLUMNS)]
         for r in reports:
-            rows[r["stage"]] = row(r)
-        body = "".join(rows[n] + "\n" for n in listed() if n in rows)
+            row = rows.setdefault(r["stage"], [r["stage"]] + [""] * (len(COLUMNS) - 1))
+            row[SEARCHED] = searched(r)
+            if r["stage"] in ticks:
+                row[SOLUTION] = solution(ticks[r["stage"]])
+        body = "".join(line(rows[n]) + "\n" for n in listed() if n in rows)
         with open(README, "w", encoding="utf-8") as f:
             f.write(head + START + "\n" + HEADER + body + END + tail)
     elif args.check:
-        _, table, _ = readme_table()
-        written = {}
-        for line in table.splitlines():
-            m = re.match(r"\| (LEVEL \d+|Tut\d+) \|", line)
-            if m:
-                written[m.group(1)] = line.strip()
+        _, old, _ = readme_table()
+        written = {row[0]: row for row in old}
         for r in reports:
-            if written.get(r["stage"]) != row(r):
+            have = written.get(r["stage"], [])[SEARCHED]
+            if have != searched(r):
                 failures.append(f"{r['stage']}: the table in levels/README.md says\n  "
-                                f"{written.get(r['stage'], 'nothing')}\nbut the search finds\n  "
-                                f"{row(r)}")
+                                f"{line(have) if have else 'nothing'}\nbut the search finds\n  "
+                                f"{line(searched(r))}")
     for f in failures:
         print("prove.py: " + f, file=sys.stderr)
     return 1 if failures else 0

@@ -1,15 +1,13 @@
 #!/usr/bin/env python3
-"""The proof table in levels/README.md says what the route search finds: every level and tutorial
-of levels/levels.list has exactly one row, and the levels the table shows proven within 200,000
-moments are searched again (scripts/prove.py --check) and must give the same row. The others take
-the search up to a minute each; `make prove` runs them all.
+"""The table of levels in levels/README.md says what the route search finds: the levels it shows
+proven within 200,000 moments are searched again (scripts/prove.py --check) and must give the
+same cells. The others take the search up to a minute each; `make prove` runs them all.
 
     python3 test_levels_proof.py --game GAMEDIR --build BUILDDIR [--word-key W --position-key P]
 """
 
 import argparse
 import os
-import re
 import subprocess
 import sys
 
@@ -29,28 +27,13 @@ def main():
     args = ap.parse_args()
 
     failures = []
-    _, table, _ = prove.readme_table()
-    rows = {}
-    for line in table.splitlines():
-        m = re.match(r"\| (LEVEL \d+|Tut\d+) \| (.*)", line)
-        if m:
-            if m.group(1) in rows:
-                failures.append(f"{m.group(1)} has more than one row in the proof table")
-            rows[m.group(1)] = line
-    names = prove.listed()
-    for name in names:
-        if name not in rows:
-            failures.append(f"{name} has no row in the proof table")
-    for name in rows:
-        if name not in names:
-            failures.append(f"the proof table has a row for {name}, which levels.list does not name")
-
+    _, rows, _ = prove.readme_table()
+    # Every level has its one row: the table test checks that; the search's cells are checked here.
     quick = []
-    for name, line in rows.items():
-        cells = [c.strip() for c in line.strip().strip("|").split("|")]
-        moments = cells[3].replace(",", "") if len(cells) == 6 else ""
+    for row in rows:
+        moments = row[prove.SEARCHED][-1].replace(",", "") if len(row) == len(prove.COLUMNS) else ""
         if moments.isdigit() and int(moments) <= QUICK:
-            quick.append(name)
+            quick.append(row[0])
     if len(quick) < 10:
         failures.append(f"only {len(quick)} levels are quick to prove; the table may be wrong")
     else:
