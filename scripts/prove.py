@@ -55,14 +55,14 @@ def listed():
     return names
 
 
-def search(build, name, states, how):
-    """Runs one search of a level (`how` is --analyse or --guided); returns its report with the
-    seconds and KiB it took."""
+def search(build, name, states, *how):
+    """Runs one search of a level (`how`: --analyse, or --along with or without --guided);
+    returns its report with the seconds and KiB it took."""
     began = time.monotonic()
     with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
         proc = subprocess.Popen(
             [os.path.join(build, "tools", "soak", "sk-routesearch"), "--dir",
-             os.path.join(build, "game"), "--stage", name, how, "--json", "--states",
+             os.path.join(build, "game"), "--stage", name, *how, "--json", "--states",
              str(states)], stdout=out, stderr=err, text=True)
         # Waited for here, for the child's own peak memory.
         _, status, usage = os.wait4(proc.pid, 0)
@@ -82,11 +82,18 @@ def search(build, name, states, how):
 
 def prove(build, name, states):
     """The analysis of one level; where it gives up before it finds a route, the guided search
-    looks for one, which proves the level can be finished (not by the shortest route)."""
+    looks for one, which proves the level can be finished (not by the shortest route), and tests
+    every move off that route for the decisions on it."""
     report = search(build, name, states, "--analyse")
-    if report.get("found") or "gave up" not in report.get("failure", ""):
+    if report.get("analysed") or "gave up" not in report.get("failure", ""):
         return report
-    guided = search(build, name, states, "--guided")
+    if report.get("found"):  # the shortest route is known: its decisions move by move
+        along = search(build, name, states, "--along")
+        along["analysis"] = report["moments"]
+        along["wall"] = round(along["wall"] + report["wall"], 1)
+        along["kib"] = max(along["kib"], report["kib"])
+        return along
+    guided = search(build, name, states, "--guided", "--along")
     guided["analysed"] = False
     guided["analysis"] = report["moments"]
     guided["wall"] = round(guided["wall"] + report["wall"], 1)
@@ -107,15 +114,21 @@ def searched(r):
     moments = f"{r['moments']:,}"
     if r.get("guided"):
         ticks += ", a route found by the guided search"
-        moments = f"more than {r['analysis']:,}"
     elif not r.get("shortest"):
         ticks += " (not known to be the shortest)"
+    if "analysis" in r:  # the moments the analysis gave up after
+        moments = f"more than {r['analysis']:,}"
     if r.get("analysed"):
         share = 100.0 * r["deadends"] / r["moments"] if r["moments"] else 0.0
         dead = f"{share:.0f}%"
         if r.get("undecided"):
             dead += f" ({r['undecided']:,} cut short)"
         decisions = str(len(r["decisions"]))
+    elif r.get("along"):
+        dead = "not counted"
+        decisions = f"{len(r['decisions'])}, move by move"
+        if r.get("offrouteundecided"):
+            decisions += f" ({r['offrouteundecided']} of {r['offroute']} moves off it undecided)"
     else:
         dead = decisions = "analysis stopped"
         if not r.get("guided"):

@@ -202,6 +202,22 @@ TEST_F(RouteSearchTest, TheAnalysisFindsTheDeadEndsAndTheDecisionsOnTheShortestR
     EXPECT_EQ(j["deadends"], r.deadEnds);
     EXPECT_EQ(j["decisions"].size(), c.decisions.size());
     EXPECT_EQ(j["ticks"], r.ticks);
+
+    // Tested move by move off the same route, as for a level too big to analyse whole, the
+    // decisions are the same.
+    o.analyse = false;
+    o.along = true;
+    sim::RouteSearchReport along;
+    ASSERT_TRUE(sim::runRouteSearch(o, along)) << c.name << ": " << along.failure;
+    EXPECT_TRUE(along.alongAnalysed && !along.analysed) << c.name;
+    EXPECT_EQ(along.moves, r.moves) << c.name;
+    found.clear();
+    for (const sim::RouteDecision& d : along.decisions) found.emplace_back(d.tick, d.fatal);
+    EXPECT_EQ(found, c.decisions) << c.name;
+    EXPECT_GT(along.offRoute, 0) << c.name;
+    EXPECT_EQ(along.offRouteUndecided, 0) << c.name;
+    EXPECT_EQ(nlohmann::json::parse(sim::routeReportJson(o, along))["decisions"].size(),
+              c.decisions.size());
   }
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: sk-routesearch --dir GAMEDIR --stage STAGE [--user] [--ticks T] [--states N]\n"
-    "                      [--no-waits | --waits W1,W2,...] [--guided | --analyse] [--json]\n"
+    "                      [--no-waits | --waits W1,W2,...] [--guided] [--analyse | --along] "
+    "[--json]\n"
     "                      [--out ROUTE]\n"
     "  Searches STAGE (\"LEVEL 3\", \"Tut2\", or with --user a level of PlayerLevels) for the\n"
     "  route of fewest ticks over whole moves (walk a tile, climb a rung, jump, use the tool,\n"
@@ -23,7 +24,11 @@ constexpr const char* kUsage =
     "  which the exit can still be reached, the dead ends, and the decisions of the shortest\n"
     "  route: the moments where another move leads only to dead ends. --json prints the report\n"
     "  as one JSON object. --guided plays first the moments nearer the next gold or the door: a\n"
-    "  route in far fewer moments where mummies move, not always the shortest.\n";
+    "  route in far fewer moments where mummies move, not always the shortest. --along, for\n"
+    "  levels too big to analyse whole, finds the decisions of the route found (with --guided,\n"
+    "  the guided one): from each moment of it every other move is searched on, guided, for a way "
+    "to the exit (up to 100000 moments\n"
+    "  each); a move that leaves none within T ticks is fatal.\n";
 
 // The value of a number option, from 1 up; false after saying what is wrong.
 bool count(const std::string& option, const std::string& value, int& into) {
@@ -54,8 +59,8 @@ void printReport(const sim::RouteSearchOptions& o, const sim::RouteSearchReport&
               << (r.states > 0 ? 100 * r.deadEnds / r.states : 0) << "%)";
   std::cout << "\n";
   if (!r.found) return;
-  std::cout << "shortest route: " << r.moves.size() << " moves, " << r.ticks
-            << " ticks to the door\n";
+  std::cout << (r.shortest ? "shortest route: " : "route found: ") << r.moves.size() << " moves, "
+            << r.ticks << " ticks to the door\n";
   const sim::RouteUses& u = r.uses;
   auto names = [](const std::vector<std::string>& list) {
     std::string out;
@@ -66,8 +71,12 @@ void printReport(const sim::RouteSearchOptions& o, const sim::RouteSearchReport&
             << "\n  stones moved " << u.stones << ", doors passed " << u.doors << ", traps set off "
             << u.traps << ", mummies brought down " << u.kills << ", room changes " << u.rooms
             << "\n";
-  if (!r.analysed) return;
-  std::cout << "decisions on it: " << r.decisions.size() << "\n";
+  if (!r.analysed && !r.alongAnalysed) return;
+  std::cout << "decisions on it: " << r.decisions.size();
+  if (r.alongAnalysed)
+    std::cout << " (" << r.offRoute << " moves off it tested, " << r.offRouteUndecided
+              << " undecided, in " << r.offRouteMoments << " moments)";
+  std::cout << "\n";
   for (const sim::RouteDecision& d : r.decisions) {
     std::cout << "  tick " << d.tick << ", room " << d.roomx << "," << d.roomy << " at " << d.x
               << "," << d.y << ": " << d.move << "; fatal: " << names(d.fatal) << "\n";
@@ -99,6 +108,8 @@ int main(int argc, char** argv) {
       o.guided = true;
     } else if (a == "--analyse") {
       o.analyse = true;
+    } else if (a == "--along") {
+      o.along = true;
     } else if (a == "--json") {
       json = true;
     } else if (a == "--ticks" && v) {
@@ -110,7 +121,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (o.gameDir.empty() || o.stage.empty() || (out.empty() && !o.analyse && !json)) {
+  if (o.gameDir.empty() || o.stage.empty() || (out.empty() && !o.analyse && !o.along && !json)) {
     std::cerr << kUsage;
     return 2;
   }
@@ -118,7 +129,7 @@ int main(int argc, char** argv) {
   const bool found = sim::runRouteSearch(o, r);
   if (json) {
     std::cout << sim::routeReportJson(o, r) << "\n";
-  } else if (o.analyse) {
+  } else if (o.analyse || o.along) {
     printReport(o, r);
   }
   if (!found) {
@@ -137,7 +148,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (!json && !o.analyse)
+  if (!json && !o.analyse && !o.along)
     std::cout << o.stage << ": " << r.moves.size() << " moves, " << r.ticks
               << " ticks to the door, " << r.states << " moments (" << r.bytesPerMoment
               << " bytes each, " << static_cast<long>(r.states / (r.seconds > 0 ? r.seconds : 1))

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 #include "app/sim/levelrun.h"
@@ -147,6 +148,7 @@ class SeenTable {
 // A kept moment: where its packed form lies, how it was reached and how long that took.
 struct Node {
   std::uint64_t packed = 0;
+  std::uint64_t hash = 0;  // its fingerprint
   int parent = -1;
   int ticks = 0;
   std::uint8_t move = 0;  // the number of the move that reached it
@@ -156,11 +158,28 @@ struct Node {
 // Where a move from a moment went, for the analysis.
 constexpr int kWin = -2;
 
+// What is known of a moment's fate, by its fingerprint, for the analysis along a route: the
+// searches of the moves off the route share it.
+enum Fate : std::uint8_t { kDead, kWinnable, kUndecided };
+using Verdicts = std::unordered_map<std::uint64_t, Fate>;
+
 class Search {
  public:
+  // A search from the moment now in the game, reached after `startTicks` with `startHeld` down;
+  // with `verdicts`, a moment known to be winnable counts as a finish and one known to be a dead
+  // end is not played on.
   Search(const RouteSearchOptions& o, RouteSearchReport& r, game::Game& g,
-         platform::HeadlessBackend& b)
-      : o_(o), r_(r), g_(g), b_(b), moves_(movesFor(o)), roles_(game::decidingroles(g)) {}
+         platform::HeadlessBackend& b, Verdicts* verdicts = nullptr, int startTicks = 0,
+         int startHeld = 0)
+      : o_(o),
+        r_(r),
+        g_(g),
+        b_(b),
+        moves_(movesFor(o)),
+        roles_(game::decidingroles(g)),
+        verdicts_(verdicts),
+        startTicks_(startTicks),
+        startHeld_(startHeld) {}
 
   bool run() {
     const auto began = std::chrono::steady_clock::now();
@@ -170,14 +189,17 @@ class Search {
     g_.world.traplist.each([this](const data::traps& t) {
       if (t.kind == game::kTrapWall || t.kind == game::kTrapStone) hasMovers_ = true;
     });
-    seen_.find_or_add(game::hashmoment(g_, roles_), 0);
-    keep(-1, 0, 0, 0);
+    const std::uint64_t start = game::hashmoment(g_, roles_);
+    seen_.find_or_add(start, 0);
+    keep(-1, 0, startTicks_, startHeld_, start);
     const bool finished = explore();
+    exhausted_ = finished && !cutAny_ && best_ < 0;
     r_.states = static_cast<int>(nodes_.size());
     // The route found is the shortest once every moment reached in fewer ticks was played on.
     r_.shortest = best_ >= 0 && !o_.guided && (finished || r_.ticks <= bucket_);
     if (best_ >= 0) tracePath();
     if (r_.analysed) analyse();
+    if (o_.along && best_ >= 0) alongRoute();
     r_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::size_t kept =
         arena_.bytes() + seen_.bytes() + nodes_.capacity() * sizeof(Node) +
@@ -233,6 +255,7 @@ class Search {
       if (t > o_.maxTicks) {
         // Beyond the limit: whether the exit can still be reached from here is not known.
         if (o_.analyse) cut_[static_cast<std::size_t>(index)] = 1;
+        cutAny_ = true;
         continue;
       }
       if (out == Outcome::Finished) {
@@ -245,13 +268,24 @@ class Search {
         continue;
       }
       const int next = static_cast<int>(nodes_.size());
-      const int known = seen_.find_or_add(game::hashmoment(g_, roles_), next);
+      const std::uint64_t h = game::hashmoment(g_, roles_);
+      if (verdicts_) {
+        if (const auto v = verdicts_->find(h); v != verdicts_->end()) {
+          if (v->second == kWinnable && best_ < 0) {  // on from here as from a finish
+            best_ = index;
+            bestMove_ = mi;
+            r_.ticks = t;
+          }
+          if (v->second != kUndecided) continue;
+        }
+      }
+      const int known = seen_.find_or_add(h, next);
       if (known >= 0) {
         edge(known, mi);
         continue;
       }
       if (next >= o_.maxStates) return false;
-      keep(index, mi, t, heldAfter(m));
+      keep(index, mi, t, heldAfter(m), h);
       edge(next, mi);
     }
     if (o_.analyse) edgeEnd_[static_cast<std::size_t>(index)] = static_cast<int>(edges_.size());
@@ -268,11 +302,12 @@ class Search {
     return m.kind == MoveKind::Use || m.kind == MoveKind::Wait ? 0 : m.dir;
   }
 
-  void keep(int parent, int move, int ticks, int held) {
+  void keep(int parent, int move, int ticks, int held, std::uint64_t hash) {
     bytes_.clear();
     packmoment(g_, bytes_);
     Node n;
     n.packed = arena_.add(bytes_);
+    n.hash = hash;
     n.parent = parent;
     n.ticks = ticks;
     n.move = static_cast<std::uint8_t>(move);
@@ -580,6 +615,71 @@ class Search {
     r_.decisions.push_back(std::move(d));
   }
 
+  // The decisions of the route found, tested move by move: from each of its moments every other
+  // move that leaves the player standing within the tick limit is searched on, guided, for a way
+  // to the exit. What those searches learn is shared: the moments of a way found can reach the
+  // exit, and every moment of a search that played on all it could reach without one cannot.
+  void alongRoute() {
+    Verdicts verdicts;
+    for (int i : path_) verdicts[nodes_[static_cast<std::size_t>(i)].hash] = kWinnable;
+    RouteSearchOptions sub = o_;
+    sub.along = sub.analyse = false;
+    sub.guided = true;
+    sub.maxStates = o_.alongStates;
+    for (std::size_t k = 0; k < path_.size(); ++k) {
+      const Node& at = nodes_[static_cast<std::size_t>(path_[k])];
+      const int routeMove =
+          k + 1 < path_.size() ? nodes_[static_cast<std::size_t>(path_[k + 1])].move : bestMove_;
+      RouteDecision d;
+      for (int mi = 0; mi < static_cast<int>(moves_.size()); ++mi) {
+        const Move& m = moves_[static_cast<std::size_t>(mi)];
+        if (mi == routeMove || (m.kind == MoveKind::Wait && (!o_.waits || !hasMovers_))) continue;
+        restore(path_[k]);
+        if (!allowed(m)) continue;
+        int t = at.ticks;
+        if (play(m, at.held, t) != Outcome::Settled || t > o_.maxTicks) continue;
+        ++r_.offRoute;
+        const std::uint64_t h = game::hashmoment(g_, roles_);
+        Fate fate = kUndecided;
+        if (const auto v = verdicts.find(h); v != verdicts.end()) {
+          fate = v->second;
+        } else {
+          RouteSearchReport report;
+          Search search(sub, report, g_, b_, &verdicts, t, heldAfter(m));
+          search.run();
+          r_.offRouteMoments += report.states;
+          fate = search.learn(verdicts);
+        }
+        if (fate == kDead) d.fatal.push_back(movename(m));
+        if (fate == kUndecided) ++r_.offRouteUndecided;
+      }
+      if (d.fatal.empty()) continue;
+      restore(path_[k]);
+      d.tick = at.ticks;
+      d.roomx = g_.world.roomx;
+      d.roomy = g_.world.roomy;
+      d.x = g_.player.x;
+      d.y = g_.player.y;
+      d.move = r_.moves[k];
+      r_.decisions.push_back(std::move(d));
+    }
+    r_.alongAnalysed = true;
+  }
+
+  // What a search from a move off the route found, noted in `verdicts`: its start's fate.
+  Fate learn(Verdicts& verdicts) const {
+    if (best_ >= 0) {
+      for (int i : path_) verdicts[nodes_[static_cast<std::size_t>(i)].hash] = kWinnable;
+      return kWinnable;
+    }
+    if (!exhausted_) {
+      verdicts[nodes_.front().hash] = kUndecided;
+      return kUndecided;
+    }
+    for (const Node& n : nodes_) verdicts[n.hash] = kDead;
+    return kDead;
+  }
+
   const RouteSearchOptions& o_;
   RouteSearchReport& r_;
   game::Game& g_;
@@ -600,9 +700,12 @@ class Search {
   std::vector<int> firstEdge_, edgeEnd_, edges_;
   std::vector<std::uint8_t> edgeMoves_;
   std::vector<std::uint8_t> cut_;  // a move from the moment went beyond the tick limit
-  enum : std::uint8_t { kDead, kWinnable, kUndecided };
   std::vector<std::uint8_t> fate_;
   int bucket_ = 0;  // the ticks of the moments being played on
+  Verdicts* const verdicts_;
+  const int startTicks_, startHeld_;
+  bool cutAny_ = false;     // a move went beyond the tick limit
+  bool exhausted_ = false;  // every moment within the limits was played on, and none finished
 };
 
 }  // namespace
@@ -670,7 +773,7 @@ std::string routeReportJson(const RouteSearchOptions& o, const RouteSearchReport
                      {"kills", r.uses.kills},
                      {"rooms", r.uses.rooms}};
   }
-  if (r.analysed) {
+  if (r.analysed || r.alongAnalysed) {
     Json ds = Json::array();
     for (const RouteDecision& d : r.decisions)
       ds.push_back(Json{{"tick", d.tick},
@@ -680,6 +783,12 @@ std::string routeReportJson(const RouteSearchOptions& o, const RouteSearchReport
                         {"move", d.move},
                         {"fatal", d.fatal}});
     j["decisions"] = std::move(ds);
+  }
+  if (r.alongAnalysed) {
+    j["along"] = true;
+    j["offroute"] = r.offRoute;
+    j["offrouteundecided"] = r.offRouteUndecided;
+    j["offroutemoments"] = r.offRouteMoments;
   }
   if (!r.failure.empty()) j["failure"] = r.failure;
   j["movesplayed"] = r.movesPlayed;

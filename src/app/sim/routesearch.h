@@ -10,6 +10,8 @@
 // With `analyse` every moment reachable within the tick limit is played on, and the search says
 // which of them can still reach the exit: the others are dead ends, and a moment of the shortest
 // route from which another move leads only to dead ends is a decision the player must get right.
+// Where mummies make too many moments for that, `along` finds the decisions of a guided route by
+// testing only the moves off it.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,13 @@ struct RouteSearchOptions {
   // Play on first the moments nearer the next gold or the exit: finds a route in far fewer
   // moments where mummies move, but not always the shortest.
   bool guided = false;
+  // For levels too big to analyse whole: the route found (the shortest, or with `guided` the
+  // guided search's), and from every moment of it every other move, each tested by a guided search
+  // of its own (of at most `alongStates` moments) for a way on to the exit. A move from which that
+  // search plays on every moment it can reach, within the tick limit, without one is fatal; one it
+  // cannot settle is undecided.
+  bool along = false;
+  int alongStates = 100000;
 };
 
 // A moment of the shortest route where a wrong move leaves the level unwinnable.
@@ -74,6 +83,12 @@ struct RouteSearchReport {
   int deadEnds = 0;       // moments reached from which it cannot
   int undecided = 0;      // moments whose every way on that might reach it runs past the limit
   std::vector<RouteDecision> decisions;
+
+  // With `along` (the decisions above are then those of the guided route).
+  bool alongAnalysed = false;  // every move off the route was tested
+  int offRoute = 0;            // moves off the route tested
+  int offRouteUndecided = 0;   // of which it is not known whether they leave the exit in reach
+  int offRouteMoments = 0;     // the moments their searches kept, all together
 };
 
 // Searches the level from its start as the level sequence starts it, at normal difficulty.
