@@ -42,7 +42,7 @@ constexpr Move kMoves[] = {
     {MoveKind::Walk, kLeft},  {MoveKind::Walk, kRight}, {MoveKind::Climb, kUp},
     {MoveKind::Climb, kDown}, {MoveKind::Jump, kLeft},  {MoveKind::Jump, kRight},
     {MoveKind::Jump, kNone},  {MoveKind::Use, kNone},   {MoveKind::Lean, kLeft},
-    {MoveKind::Lean, kRight},
+    {MoveKind::Lean, kRight}, {MoveKind::Use, kLeft},   {MoveKind::Use, kRight},
 };
 
 // The moves of a search: those above, and a wait of each length asked for.
@@ -62,7 +62,7 @@ std::string movename(const Move& m) {
     case MoveKind::Jump:
       return m.dir == kNone ? "jump up" : std::string("jump") + dirs[m.dir];
     case MoveKind::Use:
-      return "use the tool";
+      return std::string("use the tool") + dirs[m.dir];
     case MoveKind::Lean:
       return std::string("lean") + dirs[m.dir];
     case MoveKind::Wait:
@@ -375,6 +375,9 @@ class Search {
       case MoveKind::Jump:
         return p.state == game::kStanding && p.tool == game::kNoTool;
       case MoveKind::Use:
+        // Pressed into a wall first: the hammer and the drill work on the wall the body is in.
+        if (m.dir != kNone)
+          return p.state == game::kStanding && (p.tool == game::kHammer || p.tool == game::kDrill);
         return p.tool != game::kNoTool;
       case MoveKind::Lean:
         return p.state == game::kStanding;
@@ -393,6 +396,15 @@ class Search {
       b_.schedule({frameAt, down ? Event::Kind::KeyDown : Event::Kind::KeyUp, code, 0, ""});
       if (movie) *movie << frame << (down ? " down " : " up ") << code << "\n";
     };
+    if (m.kind == MoveKind::Use && m.dir != kNone) {
+      // Into the wall for two ticks, then the hit, the direction let go.
+      if (held && held != m.dir) press(at, keys_[held], false, ticks);
+      if (m.dir != held) press(at, keys_[m.dir], true, ticks);
+      press(at + 2, keys_[m.dir], false, ticks + 2);
+      press(at + 2, g_.keys.spacebar, true, ticks + 2);
+      press(at + 3, g_.keys.spacebar, false, ticks + 3);
+      return;
+    }
     if (held && held != want) press(at, keys_[held], false, ticks);
     if (want && want != held) press(at, keys_[want], true, ticks);
     if (action) {  // a hit: down for the move's first tick only
@@ -459,14 +471,18 @@ class Search {
           done = left;
           break;
         case MoveKind::Use:
-          if (t >= 2 && !left && p.tool == tool0) return Outcome::Dropped;  // did nothing
+          // Pressed toward a wall, he may step into it by 3 px, not walk.
+          if (m.dir != kNone && t <= 2 && std::abs(p.x - x0) > 3) return Outcome::Dropped;
+          if (t >= (m.dir != kNone ? 4 : 2) && !left && p.tool == tool0)
+            return Outcome::Dropped;  // did nothing
           // A thrown knife or boomerang is watched until it lies still or is caught again, so
           // that no moment is kept while a weapon is in the air.
           done = p.tool != tool0 && p.tool < game::kAtWork + game::kDrill &&
                  (tool0 > game::kBoomerang || g_.world.weaponlist.empty());
           break;
         case MoveKind::Lean:
-          if (t == 1 && p.x != px) return Outcome::Dropped;  // not against anything
+          // Against a wall or a door he steps into it by 3 px at most; more is walking.
+          if (t <= 2 && std::abs(p.x - x0) > 3) return Outcome::Dropped;
           // A stone moves or a door lets him through within 40 ticks. A lean that does neither
           // still counts: it lets time pass with the key held, which the counters of the stones
           // and doors see.
