@@ -45,14 +45,21 @@ WALK_OUT = 325
 ROW = re.compile(r"\| (LEVEL \d+|Tut\d+) \|")
 
 
-def listed():
-    names = []
+def sources():
+    """Each level's name in levels.list, with its source file's path."""
+    found = {}
     with open(os.path.join(ROOT, "levels", "levels.list"), encoding="utf-8") as f:
         for line in f:
             line = line.strip()
             if line and not line.startswith("#"):
-                names.append(line.split(" ", 1)[1])
-    return names
+                source, name = line.split(" ", 1)
+                found[name] = os.path.join(ROOT, "levels", source)
+    return found
+
+
+def listed():
+    """The names of levels.list, in its order."""
+    return list(sources())
 
 
 def search(build, name, states, *how):
@@ -94,6 +101,14 @@ def prove(build, name, states):
         along["kib"] = max(along["kib"], report["kib"])
         return along
     guided = search(build, name, states, "--guided", "--along")
+    route = os.path.splitext(sources()[name])[0] + ".route"
+    if not guided.get("found") and os.path.exists(route):
+        # No search holds it: its decisions along the route it ships with.
+        given = search(build, name, states, "--route", route, "--along")
+        given["analysis"] = report["moments"]
+        given["wall"] = round(given["wall"] + guided["wall"] + report["wall"], 1)
+        given["kib"] = max(given["kib"], guided["kib"], report["kib"])
+        return given
     guided["analysed"] = False
     guided["analysis"] = report["moments"]
     guided["wall"] = round(guided["wall"] + report["wall"], 1)
@@ -111,6 +126,8 @@ def searched(r):
                 why += f", nor by the guided search within {r['moments']:,}"
         return [why, "", "", "", ""]
     moves, ticks = str(r["moves"]), str(r["ticks"])
+    if r.get("given"):
+        moves, ticks = "its route's", ticks + ", its route's (no search found one)"
     moments = f"{r['moments']:,}"
     if r.get("guided"):
         ticks += ", a route found by the guided search"

@@ -23,6 +23,7 @@
 #include "game/momentfields.h"
 #include "game/snapshot.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/movie.h"
 #include "platform/host.h"
 #include "play/gameloop.h"
 #include "shell/startup.h"
@@ -218,6 +219,18 @@ TEST_F(RouteSearchTest, TheAnalysisFindsTheDeadEndsAndTheDecisionsOnTheShortestR
     EXPECT_EQ(along.offRouteUndecided, 0) << c.name;
     EXPECT_EQ(nlohmann::json::parse(sim::routeReportJson(o, along))["decisions"].size(),
               c.decisions.size());
+
+    // Along the keys of that route given as a route movie, as for a level no search holds, the
+    // moves off it are tested from its moments every 8 ticks: the same decisions.
+    std::string why;
+    ASSERT_TRUE(platform::parseMovie(r.movie, o.routeKeys, why)) << why;
+    sim::RouteSearchReport keyed;
+    ASSERT_TRUE(sim::runRouteSearch(o, keyed)) << c.name << ": " << keyed.failure;
+    EXPECT_EQ(keyed.ticks, r.ticks) << c.name;
+    found.clear();
+    for (const sim::RouteDecision& d : keyed.decisions) found.emplace_back(d.tick, d.fatal);
+    EXPECT_EQ(found, c.decisions) << c.name;
+    EXPECT_EQ(keyed.offRouteUndecided, 0) << c.name;
   }
 }
 

@@ -3,6 +3,7 @@
 // routesearch.h.
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/sim/args.h"
@@ -14,7 +15,7 @@ constexpr const char* kUsage =
     "usage: sk-routesearch --dir GAMEDIR --stage STAGE [--user] [--ticks T] [--states N]\n"
     "                      [--no-waits | --waits W1,W2,...] [--guided] [--analyse | --along] "
     "[--json]\n"
-    "                      [--out ROUTE]\n"
+    "                      [--route KEYS] [--out ROUTE]\n"
     "  Searches STAGE (\"LEVEL 3\", \"Tut2\", or with --user a level of PlayerLevels) for the\n"
     "  route of fewest ticks over whole moves (walk a tile, climb a rung, jump, use the tool,\n"
     "  lean on a stone or a door, wait W ticks; waits of 3 and 10 by default, offered where\n"
@@ -28,7 +29,9 @@ constexpr const char* kUsage =
     "  levels too big to analyse whole, finds the decisions of the route found (with --guided,\n"
     "  the guided one): from each moment of it every other move is searched on, guided, for a way "
     "to the exit (up to 100000 moments\n"
-    "  each); a move that leaves none within T ticks is fatal.\n";
+    "  each); a move that leaves none within T ticks is fatal. --route KEYS takes the route\n"
+    "  of a route movie instead of searching for one (with --along: its decisions, tested from\n"
+    "  its moments every 8 ticks where the player stands or climbs).\n";
 
 // The value of a number option, from 1 up; false after saying what is wrong.
 bool count(const std::string& option, const std::string& value, int& into) {
@@ -59,8 +62,11 @@ void printReport(const sim::RouteSearchOptions& o, const sim::RouteSearchReport&
               << (r.states > 0 ? 100 * r.deadEnds / r.states : 0) << "%)";
   std::cout << "\n";
   if (!r.found) return;
-  std::cout << (r.shortest ? "shortest route: " : "route found: ") << r.moves.size() << " moves, "
-            << r.ticks << " ticks to the door\n";
+  if (o.routeKeys.empty())
+    std::cout << (r.shortest ? "shortest route: " : "route found: ") << r.moves.size() << " moves, "
+              << r.ticks << " ticks to the door\n";
+  else
+    std::cout << "the route given: " << r.ticks << " ticks to the door\n";
   const sim::RouteUses& u = r.uses;
   auto names = [](const std::vector<std::string>& list) {
     std::string out;
@@ -110,6 +116,17 @@ int main(int argc, char** argv) {
       o.analyse = true;
     } else if (a == "--along") {
       o.along = true;
+    } else if (a == "--route" && v) {
+      const std::string file = argv[++i];
+      std::ifstream in(file, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      std::string why;
+      if (!in || !platform::parseMovie(text.str(), o.routeKeys, why)) {
+        std::cerr << "sk-routesearch: cannot read the route " << file << (why.empty() ? "" : ": ")
+                  << why << "\n";
+        return 2;
+      }
     } else if (a == "--json") {
       json = true;
     } else if (a == "--ticks" && v) {

@@ -192,6 +192,7 @@ class Search {
     const std::uint64_t start = game::hashmoment(g_, roles_);
     seen_.find_or_add(start, 0);
     keep(-1, 0, startTicks_, startHeld_, start);
+    if (!o_.routeKeys.empty()) return runRoute(began);
     const bool finished = explore();
     exhausted_ = finished && !cutAny_ && best_ < 0;
     r_.states = static_cast<int>(nodes_.size());
@@ -222,6 +223,66 @@ class Search {
 
  private:
   enum class Outcome { Settled, Finished, Dropped, Died };
+
+  // The given route, played from the start; its moments are kept every few ticks where the
+  // player stands or climbs, with the direction key its keys hold there.
+  bool runRoute(std::chrono::steady_clock::time_point began) {
+    constexpr int kEvery = 8;
+    platform::Runtime& rt = g_.rt;
+    const std::vector<platform::MovieEvent>& keys = o_.routeKeys;
+    std::array<bool, 5> down{};
+    std::size_t next = 0;
+    const int base = static_cast<int>(b_.frames()) + 1;
+    // The keys due by frame `upto` into the backend's schedule, and what they hold down.
+    auto due = [&](int upto) {
+      for (; next < keys.size() && base + keys[next].frame <= upto; ++next) {
+        platform::MovieEvent e = keys[next];
+        for (int d = 1; d <= 4; ++d)
+          if (e.a == keys_[d]) down[d] = e.kind == platform::MovieEvent::Kind::KeyDown;
+        e.frame += base;
+        b_.schedule(e);
+      }
+    };
+    auto held = [&] {
+      for (int d = 1; d <= 4; ++d)
+        if (down[d]) return d;
+      return 0;
+    };
+    rt.FlushKeys();
+    due(base);
+    rt.Flip();
+    const data::players& p = g_.player;
+    r_.moves.push_back("the route's keys");
+    path_.push_back(0);
+    for (int t = 1; t <= o_.maxTicks; ++t) {
+      due(static_cast<int>(b_.frames()) + 1);
+      play::updategame(g_);
+      play::rendergame(g_);
+      if (p.state == game::kLeaving) {
+        r_.found = true;
+        r_.ticks = t;
+        break;
+      }
+      if (g_.game.state != game::kStatePlay || p.state == game::kDying) break;
+      const bool settled = p.state == game::kStanding || p.state == game::kClimbing;
+      if (t % kEvery != 0 || !settled) continue;
+      due(static_cast<int>(b_.frames()) + 1);
+      const std::uint64_t h = game::hashmoment(g_, roles_);
+      if (seen_.find_or_add(h, static_cast<int>(nodes_.size())) >= 0) continue;
+      keep(path_.back(), 0, t, held(), h);
+      path_.push_back(static_cast<int>(nodes_.size()) - 1);
+      r_.moves.push_back("the route's keys");
+    }
+    // What is still to come of the keys is not played on: no move off the route may meet it.
+    r_.states = static_cast<int>(nodes_.size());
+    if (!r_.found) {
+      r_.failure = "the route does not finish the level";
+    } else if (o_.along) {
+      alongRoute();
+    }
+    r_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return r_.found;
+  }
 
   // Plays on the kept moments, fewest ticks first (guided: fewest ticks and guidance). False when
   // the moments ran out before the search did.
@@ -326,18 +387,20 @@ class Search {
   }
 
   // For the guided search: how far the player still is from what he must take next, the nearest
-  // gold of his room or, with all the gold taken, the exit door, in pixels (a room's width when
-  // it lies in another room), and a room's width for every other piece of gold; counted at a
-  // tick for every pixel and a half, twice the walking pace, so that a moment nearer the goal is
-  // played on first unless it took much longer to reach.
+  // gold or, with all the gold taken, the exit door, in pixels across the rooms grid as the rooms
+  // lie side by side, and a room's width for every other piece of gold; counted at a tick for
+  // every pixel and a half, twice the walking pace, so that a moment nearer the goal is played on
+  // first unless it took much longer to reach.
   int guidance() const {
     const data::players& p = g_.player;
     const data::World& w = g_.world;
     const data::exitdoors& d = g_.exitdoor;
-    int nearest = game::kRoomWidth;
+    const int px = w.roomx * game::kRoomWidth + p.x, py = w.roomy * game::kRoomHeight + p.y;
+    int nearest = -1;
     auto near = [&](int rx, int ry, int x, int y) {
-      if (rx == w.roomx && ry == w.roomy)
-        nearest = std::min(nearest, std::abs(x - p.x) + std::abs(y - p.y));
+      const int far =
+          std::abs(rx * game::kRoomWidth + x - px) + std::abs(ry * game::kRoomHeight + y - py);
+      if (nearest < 0 || far < nearest) nearest = far;
     };
     if (d.goldleft > 0) {
       w.itemlist.each([&](const data::items& it) {
@@ -348,7 +411,7 @@ class Search {
       near(d.roomx, d.roomy, d.x * game::kTile, d.y * game::kTile);
     }
     const int gold = std::max(0, d.goldleft - 1);
-    return (nearest + gold * game::kRoomWidth) * 2 / 3;
+    return (std::max(0, nearest) + gold * game::kRoomWidth) * 2 / 3;
   }
 
   void restore(int index) {
@@ -640,12 +703,16 @@ class Search {
     for (int i : path_) verdicts[nodes_[static_cast<std::size_t>(i)].hash] = kWinnable;
     RouteSearchOptions sub = o_;
     sub.along = sub.analyse = false;
+    sub.routeKeys.clear();
     sub.guided = true;
     sub.maxStates = o_.alongStates;
     for (std::size_t k = 0; k < path_.size(); ++k) {
       const Node& at = nodes_[static_cast<std::size_t>(path_[k])];
-      const int routeMove =
-          k + 1 < path_.size() ? nodes_[static_cast<std::size_t>(path_[k + 1])].move : bestMove_;
+      // Along given keys every move is tested: the one they make next is found winnable.
+      const int routeMove = !o_.routeKeys.empty() ? -1
+                            : k + 1 < path_.size()
+                                ? nodes_[static_cast<std::size_t>(path_[k + 1])].move
+                                : bestMove_;
       RouteDecision d;
       for (int mi = 0; mi < static_cast<int>(moves_.size()); ++mi) {
         const Move& m = moves_[static_cast<std::size_t>(mi)];
@@ -769,6 +836,7 @@ std::string routeReportJson(const RouteSearchOptions& o, const RouteSearchReport
   j["found"] = r.found;
   j["moments"] = r.states;
   j["guided"] = o.guided;
+  j["given"] = !o.routeKeys.empty();  // the route is the one of the keys given
   j["analysed"] = r.analysed;
   if (r.analysed) {
     j["winnable"] = r.winnable;

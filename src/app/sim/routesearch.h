@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/movie.h"
+
 namespace sim {
 
 struct RouteSearchOptions {
@@ -39,6 +41,10 @@ struct RouteSearchOptions {
   // cannot settle is undecided.
   bool along = false;
   int alongStates = 100000;
+  // Instead of a search: the route of these keys (a route movie, frames from the level's first
+  // tick), played from the start, its moments kept every few ticks where the player stands or
+  // climbs; with `along` the moves off it are tested from those moments.
+  std::vector<platform::MovieEvent> routeKeys;
 };
 
 // A moment of the shortest route where a wrong move leaves the level unwinnable.
