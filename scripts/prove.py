@@ -131,7 +131,7 @@ def searched(r):
     moments = f"{r['moments']:,}"
     if r.get("guided"):
         ticks += ", a route found by the guided search"
-    elif not r.get("shortest"):
+    elif not r.get("shortest") and not r.get("given"):
         ticks += " (not known to be the shortest)"
     if "analysis" in r:  # the moments the analysis gave up after
         moments = f"more than {r['analysis']:,}"

@@ -387,20 +387,18 @@ class Search {
   }
 
   // For the guided search: how far the player still is from what he must take next, the nearest
-  // gold or, with all the gold taken, the exit door, in pixels across the rooms grid as the rooms
-  // lie side by side, and a room's width for every other piece of gold; counted at a tick for
-  // every pixel and a half, twice the walking pace, so that a moment nearer the goal is played on
-  // first unless it took much longer to reach.
+  // gold of his room or, with all the gold taken, the exit door, in pixels (a room's width when
+  // it lies in another room), and a room's width for every other piece of gold; counted at a
+  // tick for every pixel and a half, twice the walking pace, so that a moment nearer the goal is
+  // played on first unless it took much longer to reach.
   int guidance() const {
     const data::players& p = g_.player;
     const data::World& w = g_.world;
     const data::exitdoors& d = g_.exitdoor;
-    const int px = w.roomx * game::kRoomWidth + p.x, py = w.roomy * game::kRoomHeight + p.y;
-    int nearest = -1;
+    int nearest = game::kRoomWidth;
     auto near = [&](int rx, int ry, int x, int y) {
-      const int far =
-          std::abs(rx * game::kRoomWidth + x - px) + std::abs(ry * game::kRoomHeight + y - py);
-      if (nearest < 0 || far < nearest) nearest = far;
+      if (rx == w.roomx && ry == w.roomy)
+        nearest = std::min(nearest, std::abs(x - p.x) + std::abs(y - p.y));
     };
     if (d.goldleft > 0) {
       w.itemlist.each([&](const data::items& it) {
@@ -411,7 +409,7 @@ class Search {
       near(d.roomx, d.roomy, d.x * game::kTile, d.y * game::kTile);
     }
     const int gold = std::max(0, d.goldleft - 1);
-    return (std::max(0, nearest) + gold * game::kRoomWidth) * 2 / 3;
+    return (nearest + gold * game::kRoomWidth) * 2 / 3;
   }
 
   void restore(int index) {
