@@ -87,33 +87,31 @@ def search(build, name, states, *how):
     return report
 
 
+def settled(report, analysis, *others):
+    """`report`, of the search that settled a level where its analysis gave up: with the moments
+    the analysis gave up after, and the time and memory of all the searches it took."""
+    runs = (report, analysis) + others
+    report["analysis"] = analysis["moments"]
+    report["wall"] = round(sum(r["wall"] for r in runs), 1)
+    report["kib"] = max(r["kib"] for r in runs)
+    return report
+
+
 def prove(build, name, states):
-    """The analysis of one level; where it gives up before it finds a route, the guided search
-    looks for one, which proves the level can be finished (not by the shortest route), and tests
-    every move off that route for the decisions on it."""
+    """The analysis of one level; where it gives up, the decisions of a route are tested move by
+    move: the shortest route's if the analysis found it, else the guided search's (which proves the
+    level can be finished, not by the shortest route), else the level's own route file's."""
     report = search(build, name, states, "--analyse")
     if report.get("analysed") or "gave up" not in report.get("failure", ""):
         return report
-    if report.get("found"):  # the shortest route is known: its decisions move by move
-        along = search(build, name, states, "--along")
-        along["analysis"] = report["moments"]
-        along["wall"] = round(along["wall"] + report["wall"], 1)
-        along["kib"] = max(along["kib"], report["kib"])
-        return along
+    if report.get("found"):  # the shortest route is known
+        return settled(search(build, name, states, "--along"), report)
     guided = search(build, name, states, "--guided", "--along")
     route = os.path.splitext(sources()[name])[0] + ".route"
     if not guided.get("found") and os.path.exists(route):
         # No search holds it: its decisions along the route it ships with.
-        given = search(build, name, states, "--route", route, "--along")
-        given["analysis"] = report["moments"]
-        given["wall"] = round(given["wall"] + guided["wall"] + report["wall"], 1)
-        given["kib"] = max(given["kib"], guided["kib"], report["kib"])
-        return given
-    guided["analysed"] = False
-    guided["analysis"] = report["moments"]
-    guided["wall"] = round(guided["wall"] + report["wall"], 1)
-    guided["kib"] = max(guided["kib"], report["kib"])
-    return guided
+        return settled(search(build, name, states, "--route", route, "--along"), report, guided)
+    return settled(guided, report)
 
 
 def searched(r):

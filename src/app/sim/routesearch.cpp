@@ -681,9 +681,14 @@ class Search {
       if (to >= 0 && fate_[static_cast<std::size_t>(to)] == kDead)
         d.fatal.push_back(movename(moves_[edgeMoves_[static_cast<std::size_t>(e)]]));
     }
-    if (d.fatal.empty()) return;
+    if (!d.fatal.empty()) note(std::move(d), index, k);
+  }
+
+  // The decision `d` (its fatal moves found) at the moment `index`, the k-th of the route: where
+  // and when it is, and the route's move from it.
+  void note(RouteDecision d, int index, std::size_t k) {
     restore(index);
-    d.tick = nodes_[i].ticks;
+    d.tick = nodes_[static_cast<std::size_t>(index)].ticks;
     d.roomx = g_.world.roomx;
     d.roomy = g_.world.roomy;
     d.x = g_.player.x;
@@ -698,7 +703,7 @@ class Search {
   // exit, and every moment of a search that played on all it could reach without one cannot.
   void alongRoute() {
     Verdicts verdicts;
-    for (int i : path_) verdicts[nodes_[static_cast<std::size_t>(i)].hash] = kWinnable;
+    winningPath(verdicts);
     RouteSearchOptions sub = o_;
     sub.along = sub.analyse = false;
     sub.routeKeys.clear();
@@ -734,23 +739,20 @@ class Search {
         if (fate == kDead) d.fatal.push_back(movename(m));
         if (fate == kUndecided) ++r_.offRouteUndecided;
       }
-      if (d.fatal.empty()) continue;
-      restore(path_[k]);
-      d.tick = at.ticks;
-      d.roomx = g_.world.roomx;
-      d.roomy = g_.world.roomy;
-      d.x = g_.player.x;
-      d.y = g_.player.y;
-      d.move = r_.moves[k];
-      r_.decisions.push_back(std::move(d));
+      if (!d.fatal.empty()) note(std::move(d), path_[k], k);
     }
     r_.alongAnalysed = true;
+  }
+
+  // The moments of the route found can reach the exit.
+  void winningPath(Verdicts& verdicts) const {
+    for (int i : path_) verdicts[nodes_[static_cast<std::size_t>(i)].hash] = kWinnable;
   }
 
   // What a search from a move off the route found, noted in `verdicts`: its start's fate.
   Fate learn(Verdicts& verdicts) const {
     if (best_ >= 0) {
-      for (int i : path_) verdicts[nodes_[static_cast<std::size_t>(i)].hash] = kWinnable;
+      winningPath(verdicts);
       return kWinnable;
     }
     if (!exhausted_) {
